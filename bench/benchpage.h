@@ -3,6 +3,7 @@
 // (0.1 mm) in pixels, a white A4 image, and the timed loop that draws pages
 // through CFDC onto that image with the form origin 5 mm inside the paper.
 
+#include "bench/benchgeometry.h"
 #include "engine/device/fdc.h"
 #include "platform/dc/painterdc.h"
 #include "platform/fontsubst.h"
@@ -15,29 +16,6 @@
 #include <QPointF>
 
 #include <cmath>
-
-inline constexpr int kBenchFormOrigin = 50;  // 0.1 mm inside the paper's top-left corner
-
-inline int FormToPixels(double tenths, int dpi)
-{
-    return int(std::lround(tenths * dpi / 254.0));
-}
-
-// A form point (0.1 mm, y up) on the image, for drawing by QPainter directly.
-inline QPointF FormPointOnImage(int x, int y, int dpi)
-{
-    const double scale = dpi / 254.0;
-    return QPointF((x + kBenchFormOrigin) * scale, (kBenchFormOrigin - y) * scale);
-}
-
-// The render hints the page device draws with (aliased shapes, smoothed
-// text), for the QPainter baselines: an antialiased baseline is slower and
-// would flatter the device.
-inline void UseDeviceRenderHints(QPainter &painter)
-{
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-}
 
 // The baselines' text font: `face` as the device substitutes it, 3.5 mm high.
 inline QFont BaselineFont(const QString &face, int dpi)

@@ -1,4 +1,4 @@
-// The command-line control's path and the bare Qt program's, compiled into
+// The command-line control's path and the bare programs', compiled into
 // this one small file so that the compiler cache shares bench_invoice_pdf.cpp
 // between checkouts in different folders.
 #include <QString>
@@ -11,4 +11,9 @@ QString BenchTavrinx7Path()
 QString BenchBareQtPath()
 {
     return QStringLiteral(NORVALE_BAREQT_PATH);
+}
+
+QString BenchBareQPdfPath()
+{
+    return QStringLiteral(NORVALE_BAREQPDF_PATH);
 }

@@ -59,6 +59,38 @@ bool isAscii(QByteArrayView bytes)
     return true;
 }
 
+// What EUC-JP makes of some bytes, as far as the bytes alone tell:
+// Invalid when a two-byte character's first byte (A1-FE) is not followed by
+// a second (A1-FE), which the converter refuses; Controls when, short of
+// that, a byte 80-8D or 90-9F stands alone, which EUC-JP reads as a C1
+// control character; Unknown leaves the question to the converter (at 8E,
+// 8F, A0 or FF it stops looking). Shift-JIS text nearly always shows one or
+// the other (its kana's and most kanji's first bytes are such controls, and
+// its second bytes are mostly below A1), and is then not decoded as EUC-JP,
+// nor the converter loaded, only to find that out.
+enum class EucJpShape { Unknown, Invalid, Controls };
+
+EucJpShape eucJpShape(QByteArrayView bytes)
+{
+    const auto at = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    bool controls = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = at(i);
+        if (b < 0x80)
+            continue;
+        if (b <= 0x9F && b != 0x8E && b != 0x8F) {
+            controls = true;
+            continue;
+        }
+        if (b < 0xA1 || b > 0xFE)
+            break;
+        if (i + 1 == bytes.size() || at(i + 1) < 0xA1 || at(i + 1) > 0xFE)
+            return EucJpShape::Invalid;
+        ++i;
+    }
+    return controls ? EucJpShape::Controls : EucJpShape::Unknown;
+}
+
 // How much a decoded text looks like ordinary Japanese. Used only when a
 // block decodes strictly both as Shift-JIS and as EUC-JP: EUC-JP kana and
 // kanji read as Shift-JIS turn into runs of half-width katakana.
@@ -465,14 +497,18 @@ QString CTextFile::PlainFormLineProblem(QByteArrayView bytes) const
     bool sjisOk = false;
     const QString sjis =
         platform::decodeText(bytes.data(), bytes.size(), TextCode::ShiftJis, true, &sjisOk);
-    bool eucOk = false;
-    const QString euc =
-        platform::decodeText(bytes.data(), bytes.size(), TextCode::EucJp, true, &eucOk);
     // EUC-JP as iconv reads it takes stray bytes 80-A0 for control characters;
-    // text with those is no EUC-JP either.
-    const bool eucText = eucOk && std::none_of(euc.begin(), euc.end(), [](QChar c) {
-        return c.unicode() >= 0x80 && c.unicode() <= 0x9F;
-    });
+    // text with those is no EUC-JP either (eucJpShape tells most lines
+    // without the converter).
+    bool eucText = false;
+    QString euc;
+    if (eucJpShape(bytes) == EucJpShape::Unknown) {
+        bool eucOk = false;
+        euc = platform::decodeText(bytes.data(), bytes.size(), TextCode::EucJp, true, &eucOk);
+        eucText = eucOk && std::none_of(euc.begin(), euc.end(), [](QChar c) {
+            return c.unicode() >= 0x80 && c.unicode() <= 0x9F;
+        });
+    }
     if (eucText && (!sjisOk || japaneseScore(euc) > japaneseScore(sjis)))
         return QStringLiteral("is EUC-JP text") + expected;
     if (!sjisOk)
@@ -492,6 +528,8 @@ int CTextFile::DetectWithMLang(QByteArrayView block, bool cut) const
         qsizetype size = block.size();
         if (cut)
             size = platform::completeCharPrefix(block.data(), size, code);
+        if (code == TextCode::EucJp && eucJpShape(block.first(size)) == EucJpShape::Invalid)
+            return false;
         bool ok = false;
         text = platform::decodeText(block.data(), size, code, true, &ok);
         return ok;

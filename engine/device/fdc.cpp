@@ -188,9 +188,9 @@ CFDC::~CFDC()
     m_arrPatternBrush.clear();
 }
 
-int *CFDC::MeasuredCharWidth(const LOGFONT &font, QStringView character)
+CFDC::MeasuredWidths *CFDC::measuredWidthsFor(const LOGFONT &font)
 {
-    if (!m_hDC || m_hDC != m_pScreenDC.get() || character.isEmpty() || character.size() > 2)
+    if (!m_hDC || m_hDC != m_pScreenDC.get())
         return nullptr;
     if (m_lastMeasuredWidths >= m_measuredWidths.size()
         || !SameFont(m_measuredWidths[m_lastMeasuredWidths].font, font)) {
@@ -202,14 +202,29 @@ int *CFDC::MeasuredCharWidth(const LOGFONT &font, QStringView character)
         }
         m_lastMeasuredWidths = size_t(found - m_measuredWidths.begin());
     }
-    MeasuredWidths &table = m_measuredWidths[m_lastMeasuredWidths];
+    return &m_measuredWidths[m_lastMeasuredWidths];
+}
+
+int *CFDC::MeasuredCharWidth(const LOGFONT &font, QStringView character)
+{
+    if (character.isEmpty() || character.size() > 2)
+        return nullptr;
+    MeasuredWidths *table = measuredWidthsFor(font);
+    if (!table)
+        return nullptr;
     if (character.size() == 1)
-        return &table.basic[character[0].unicode()];
+        return &table->basic.slot(character[0].unicode());
     const char32_t code = QChar::surrogateToUcs4(character[0], character[1]);
-    auto it = table.supplementary.find(code);
-    if (it == table.supplementary.end())
-        it = table.supplementary.insert(code, 0);
+    auto it = table->supplementary.find(code);
+    if (it == table->supplementary.end())
+        it = table->supplementary.insert(code, 0);
     return &it.value();
+}
+
+const CodeTable<int>::Items *CFDC::MeasuredCharWidths(const LOGFONT &font)
+{
+    MeasuredWidths *table = measuredWidthsFor(font);
+    return table ? &table->basic.items() : nullptr;
 }
 
 // ---- modes --------------------------------------------------------------------------------

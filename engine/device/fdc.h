@@ -14,7 +14,7 @@
 // brush and font selected as well, so that text measured through the device
 // uses the current font, and selections return what a device context would.
 
-#include "engine/base/zerotable.h"
+#include "engine/base/codetable.h"
 #include "engine/device/backends.h"
 #include "engine/device/outputinfo.h"
 #include "platform/dc/devicecontext.h"
@@ -72,6 +72,10 @@ public:
     // measured (so that a table's unused pages are never touched); null in
     // mode 1, where the attached context may change its resolution.
     int *MeasuredCharWidth(const LOGFONT &font, QStringView character);
+    // The table of those widths by UTF-16 unit (width + 1, 0: not measured),
+    // which stays where it is while this context lives; null where
+    // MeasuredCharWidth keeps none.
+    const CodeTable<int>::Items *MeasuredCharWidths(const LOGFONT &font);
 
     // ---- modes -----------------------------------------------------------------
     HDC AttachDC(CDC *dc);
@@ -322,14 +326,16 @@ private:
     // every text, each time through the screen context.
     struct MeasuredWidths {
         LOGFONT font;
-        // By UTF-16 unit, width + 1, 0: not measured, in zeroed pages that a
-        // text in a few scripts never touches (a table filled with -1 cost
-        // 64 page faults at the first text of each font).
-        ZeroTable<int, 0x10000> basic;
+        // By UTF-16 unit, width + 1, 0: not measured, in blocks made for the
+        // codes measured (a table filled with -1 cost 64 page faults at the
+        // first text of each font).
+        CodeTable<int> basic;
         QHash<char32_t, int> supplementary;  // surrogate pairs, width + 1
     };
     std::vector<MeasuredWidths> m_measuredWidths;
     size_t m_lastMeasuredWidths = 0;
+    // The table of `font`, made when first asked for; null outside modes 2 to 4.
+    MeasuredWidths *measuredWidthsFor(const LOGFONT &font);
     // The PDF device's places of the fonts selected on it (round robin): a
     // table with fonts of its own for its columns selects a few fonts at
     // every cell, and a font described before is chosen again by its place,

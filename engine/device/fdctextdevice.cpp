@@ -161,11 +161,9 @@ int FdcTextDevice::charWidth(const LOGFONT &font, QStringView character)
     return width;
 }
 
-const int *FdcTextDevice::knownCharWidths(const LOGFONT &font)
+const CodeTable<int>::Items *FdcTextDevice::knownCharWidths(const LOGFONT &font)
 {
-    // The device's table for the font starts at the entry of code 0.
-    const QChar zero(u'\0');
-    return m_dc.MeasuredCharWidth(font, QStringView(&zero, 1));
+    return m_dc.MeasuredCharWidths(font);
 }
 
 TextFontMetrics FdcTextDevice::fontMetrics(const LOGFONT &font)
@@ -238,7 +236,7 @@ OneLineTexts::OneLineTexts(CFDC *dc)
 {
 }
 
-const int *OneLineTexts::knownWidths(const LOGFONT &font)
+const CodeTable<int>::Items *OneLineTexts::knownWidths(const LOGFONT &font)
 {
     if (m_lastKnown >= 0 && SameFont(m_known[m_lastKnown].font, font))
         return m_known[m_lastKnown].widths;
@@ -247,10 +245,8 @@ const int *OneLineTexts::knownWidths(const LOGFONT &font)
             m_lastKnown = i;
             return m_known[i].widths;
         }
-    // The device's table for the font starts at the entry of code 0; it stays
-    // where it is for the device's life.
-    const QChar zero(u'\0');
-    m_known.append({font, m_dc->MeasuredCharWidth(font, QStringView(&zero, 1))});
+    // The device's table for the font stays where it is for the device's life.
+    m_known.append({font, m_dc->MeasuredCharWidths(font)});
     m_lastKnown = m_known.size() - 1;
     return m_known.back().widths;
 }

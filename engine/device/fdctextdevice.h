@@ -41,7 +41,7 @@ public:
     void beginMeasuring() override;
     void endMeasuring() override;
     int charWidth(const LOGFONT &font, QStringView character) override;
-    const int *knownCharWidths(const LOGFONT &font) override;
+    const CodeTable<int>::Items *knownCharWidths(const LOGFONT &font) override;
     TextFontMetrics fontMetrics(const LOGFONT &font) override;
 
     void drawChars(int x, int y, const RECT &clip, QStringView text,
@@ -89,13 +89,13 @@ public:
 
 private:
     // The font's table of measured widths (see CFDC::MeasuredCharWidth).
-    const int *knownWidths(const LOGFONT &font);
+    const CodeTable<int>::Items *knownWidths(const LOGFONT &font);
 
     CFDC *m_dc;
     bool m_placesChars;  // neither Excel (whole texts) nor HTML (markup)
     struct Known {
         LOGFONT font;
-        const int *widths;
+        const CodeTable<int>::Items *widths;
     };
     QVarLengthArray<Known, 4> m_known;
     qsizetype m_lastKnown = -1;

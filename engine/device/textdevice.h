@@ -7,6 +7,7 @@
 // tests use a fake with fixed advances, so layout results do not depend on the
 // installed fonts.
 
+#include "engine/base/codetable.h"
 #include "platform/wintypes.h"
 
 #include <QList>
@@ -62,7 +63,7 @@ public:
     // it keeps none. A
     // line in one font reads its known widths here instead of asking for
     // each character.
-    virtual const int *knownCharWidths(const LOGFONT &) { return nullptr; }
+    virtual const CodeTable<int>::Items *knownCharWidths(const LOGFONT &) { return nullptr; }
     virtual TextFontMetrics fontMetrics(const LOGFONT &font) = 0;
 
     // ---- drawing ----

@@ -69,14 +69,14 @@ public:
 
     // Widths known for the one font every character is measured in (see
     // knownCharWidths); only for such a pass.
-    void useKnownWidths(const int *widths) { m_known = widths; }
+    void useKnownWidths(const CodeTable<int>::Items *widths) { m_known = widths; }
 
     int ownWidth(const LOGFONT &font, qsizetype p)
     {
         if (m_known) {
             const char16_t c = m_text[p].unicode();
-            if (!QChar::isSurrogate(c) && m_known[c] > 0)
-                return m_known[c] - 1;
+            if (!QChar::isSurrogate(c) && (*m_known)[c] > 0)
+                return (*m_known)[c] - 1;
         }
         return m_device.charWidth(font, characterAt(m_text, p));
     }
@@ -137,7 +137,7 @@ private:
     int m_charset;
     bool m_html;
     ReferenceWidths m_refs;
-    const int *m_known = nullptr;
+    const CodeTable<int>::Items *m_known = nullptr;
 };
 
 // The walk that breaks a text into lines.
@@ -530,7 +530,7 @@ void layOutOneLine(TextDevice &device, QStringView text, CharTypes types,
 {
     CharMeasurer measure(device, text, types, charSpacing, out.font.lfCharSet);
     // Every character of the line is in out.font.
-    const int *known = device.knownCharWidths(out.font);
+    const CodeTable<int>::Items *known = device.knownCharWidths(out.font);
     measure.useKnownWidths(known);
     // A font with Japanese glyphs (or a page of markup) measures every
     // character in itself: a known width is the advance with its spacing,
@@ -538,7 +538,7 @@ void layOutOneLine(TextDevice &device, QStringView text, CharTypes types,
     const int charset = out.font.lfCharSet;
     const bool ownWidths = known && charset != kCharsetAnsi && charset != kCharsetThai
                            && (IsFarEastCharset(charset) || device.wantsTextMarkup());
-    const int *own = ownWidths ? known : nullptr;
+    const CodeTable<int>::Items *own = ownWidths ? known : nullptr;
     int width = 0;
     // One advance a character, written in place.
     out.advances.resize(text.size());
@@ -549,7 +549,7 @@ void layOutOneLine(TextDevice &device, QStringView text, CharTypes types,
         const bool half = isHalfWidthType(type);
         const char16_t c = chars[p];
         // The table keeps width + 1: 0 (not measured yet) reads as -1.
-        const int k = own && !QChar::isSurrogate(c) ? own[c] - 1 : -1;
+        const int k = own && !QChar::isSurrogate(c) ? (*own)[c] - 1 : -1;
         const int w = k >= 0 ? k + (half ? charSpacing : 2 * charSpacing)
                              : measure.advance(out.font, p);
         advances[p] = w;
@@ -703,8 +703,8 @@ bool drawKnownOneLine(TextDevice &device, const QString &text, const RECT &rect,
 
 } // namespace
 
-KnownLine PlaceKnownOneLine(const LOGFONT &font, const int *known, QStringView text,
-                            const RECT &rect, UINT flags, int lineSpacing,
+KnownLine PlaceKnownOneLine(const LOGFONT &font, const CodeTable<int>::Items *known,
+                            QStringView text, const RECT &rect, UINT flags, int lineSpacing,
                             QVarLengthArray<int, 64> &advances, POINT &at)
 {
     if (text.isEmpty() || text.size() > kMaxLayoutChars || !known || !HasKnownLineWidths(font))
@@ -715,7 +715,7 @@ KnownLine PlaceKnownOneLine(const LOGFONT &font, const int *known, QStringView t
     for (qsizetype p = 0; p < text.size(); ++p) {
         const char16_t c = chars[p];
         // The table keeps width + 1: 0 (not measured yet) reads as -1.
-        const int k = QChar::isSurrogate(c) ? -1 : known[c] - 1;
+        const int k = QChar::isSurrogate(c) ? -1 : (*known)[c] - 1;
         if (k < 0)
             return KnownLine::Unknown;
         advances[p] = k;

@@ -78,8 +78,8 @@ void DrawTextBox(CFDC *dc, QString &text, RECT *rect, UINT flags, int tags, int 
 // and the start of its base line. `known` is the font's table of measured
 // widths (width + 1 by UTF-16 unit, 0: not measured).
 enum class KnownLine { Unknown, Empty, Placed };
-KnownLine PlaceKnownOneLine(const LOGFONT &font, const int *known, QStringView text,
-                            const RECT &rect, UINT flags, int lineSpacing,
+KnownLine PlaceKnownOneLine(const LOGFONT &font, const CodeTable<int>::Items *known,
+                            QStringView text, const RECT &rect, UINT flags, int lineSpacing,
                             QVarLengthArray<int, 64> &advances, POINT &at);
 // Whether a font's texts may be placed by their known widths alone.
 bool HasKnownLineWidths(const LOGFONT &font);

@@ -1787,38 +1787,27 @@ HPDF_Font PdfDevice::sparseFont(const char *fontName, int cmap)
     const char *cmapName = ucs2CMapNames()[size_t(cmap)];
     // A TrueType font's widths and glyph map are made by the library for
     // every code its encoder maps (some 20,000, each glyph looked up in the
-    // face's character map): made with one code instead, and completed at
-    // the save with the codes the document used (completeSparseFonts).
+    // face's character map): the encoder maps one code (initEncoder), and
+    // the font is completed at the save with the codes the document used
+    // (completeSparseFonts).
     HPDF_Encoder encoder = HPDF_GetEncoder(m_doc, cmapName);
     auto *attr = encoder && encoder->type == HPDF_ENCODER_TYPE_DOUBLE_BYTE
                      ? static_cast<HPDF_CMapEncoderAttr>(encoder->attr)
                      : nullptr;
-    // The encoder's table is filled back from its CMap afterwards (no copy
-    // of it is made: 128 KiB of fresh memory for a few calls).
-    const Ucs2CMap *map = attr ? findUcs2CMap(QString::fromLatin1(cmapName)) : nullptr;
-    if (!map)
-        attr = nullptr;
-    if (attr) {
-        auto *cids = &attr->cid_map[0][0];
-        const size_t count = sizeof attr->cid_map / sizeof cids[0];
-        // One code stays: the library refuses a font of none.
-        HPDF_UINT16 *seed = std::find_if(cids, cids + count,
-                                         [](HPDF_UINT16 cid) { return cid != 0; });
-        const size_t seedAt = size_t(seed - cids);
-        const HPDF_UINT16 seedCid = seedAt < count ? *seed : 0;
-        std::fill(cids, cids + count, HPDF_UINT16(0));
-        if (seedAt < count)
-            cids[seedAt] = seedCid;
-    }
     // Its embedded copy of the CMap goes unused (the font names the
     // predefined CMap, handleFor): made from no ranges and emptied.
     HPDF_List noRanges = attr ? HPDF_List_New(m_doc->mmgr, 1) : nullptr;
     HPDF_List ranges = attr ? attr->cmap_range : nullptr;
     if (noRanges)
         attr->cmap_range = noRanges;
+    // The library's making of the font reads the encoder's tables only when
+    // the encoder answers Unicode from them; else it asks for every code.
+    const HPDF_Encoder_ToUnicode_Func toUnicode = attr ? encoder->to_unicode_fn : nullptr;
+    if (attr)
+        encoder->to_unicode_fn = HPDF_CMapEncoder_ToUnicode;
     HPDF_Font font = HPDF_GetFont(m_doc, fontName, cmapName);
     if (attr) {
-        fillEncoderCids(attr->cid_map, *map);
+        encoder->to_unicode_fn = toUnicode;
         attr->cmap_range = ranges;
     }
     if (noRanges)
@@ -2133,7 +2122,7 @@ int PdfDevice::charWidthAsked(HPDF_Font font, char16_t code)
     if (!font)
         return 1000;
     WidthTable &table = m_widthTables[widthTableFor(font)];
-    quint16 &known = table.widths[code];
+    quint16 &known = table.widths.slot(code);
     if (known == 0) {
         // Asked of the library once per code: it also marks the glyph for
         // an embedded subset.
@@ -2161,7 +2150,7 @@ std::optional<PdfDevice::GlyphBox> PdfDevice::glyphBox(HPDF_Font font, char16_t 
 {
     if (!font)
         return std::nullopt;
-    WidthTable::KnownBox &known = m_widthTables[widthTableFor(font)].boxes[code];
+    WidthTable::KnownBox &known = m_widthTables[widthTableFor(font)].boxes.slot(code);
     if (known.known)
         return known.known == 2 ? std::optional<GlyphBox>(GlyphBox{known.left, known.bottom,
                                                                    known.right, known.top})
@@ -2172,13 +2161,23 @@ std::optional<PdfDevice::GlyphBox> PdfDevice::glyphBox(HPDF_Font font, char16_t 
     const auto *tt = def && def->type == HPDF_FONTDEF_TYPE_TRUETYPE
                          ? static_cast<HPDF_TTFontDefAttr>(def->attr)
                          : nullptr;
-    // The library keeps the glyph offsets but not the file of a font it does
-    // not embed: the box is read from the file, mapped once per font.
+    // The library keeps the glyph offsets but not the file: the box is read
+    // from the face's file as the device mapped it to embed the face (the
+    // cut of the face reads the same glyphs there at the save), else from
+    // the file mapped once per font.
     WidthTable &table = m_widthTables[m_lastWidths];
     if (tt && !table.fileTried) {
         table.fileTried = true;
-        const QString path = m_fontFiles.value(QByteArray(def->base_font));
-        if (!path.isEmpty()) {
+        const auto embedded = std::find_if(
+            m_embeddedFontFiles.begin(), m_embeddedFontFiles.end(),
+            [&](const auto &f) { return f->name == QByteArrayView(def->base_font); });
+        const QString path = embedded != m_embeddedFontFiles.end()
+                                 ? QString()
+                                 : m_fontFiles.value(QByteArray(def->base_font));
+        if (embedded != m_embeddedFontFiles.end()) {
+            table.bytes = (*embedded)->font.bytes;
+            table.size = table.bytes ? qint64((*embedded)->font.size) : 0;
+        } else if (!path.isEmpty()) {
             table.file = std::make_unique<QFile>(path);
             if (table.file->open(QIODevice::ReadOnly))
                 table.bytes = table.file->map(0, table.file->size());
@@ -2221,8 +2220,10 @@ int PdfDevice::libraryCharWidth(HPDF_Font font, char16_t code) const
     if (def->type == HPDF_FONTDEF_TYPE_TRUETYPE)
         return HPDF_TTFontDef_GetCharWidth(def, code);
     if (def->type == HPDF_FONTDEF_TYPE_CID) {
-        const HPDF_UINT16 cid = HPDF_CMapEncoder_ToCID(attr->encoder, code);
-        return HPDF_CIDFontDef_GetCIDWidth(def, cid);
+        // The CMap's own table: the encoder's holds one code (initEncoder).
+        const Ucs2CMap *map =
+            attr->encoder ? findUcs2CMap(QString::fromLatin1(attr->encoder->name)) : nullptr;
+        return HPDF_CIDFontDef_GetCIDWidth(def, map ? encoderCid(*map, code) : 0);
     }
     return 1000;
 }
@@ -2401,12 +2402,13 @@ double PdfDevice::MeasureText(const QString &text, std::vector<double> *advances
     double *out = advances ? advances->data() : nullptr;
     // The font's table, looked up once for the text (its widths stay where
     // they are while other tables are added).
-    const quint16 *known =
-        state.font ? m_widthTables[widthTableFor(state.font)].widths.data() : nullptr;
+    const CodeTable<quint16>::Items *known =
+        state.font ? &m_widthTables[widthTableFor(state.font)].widths.items() : nullptr;
     const QChar *chars = text.constData();
     for (qsizetype i = 0; i < count; ++i) {
         const char16_t c = chars[i].unicode();
-        const int own = known && known[c] != 0 ? known[c] - 1 : charWidthAsked(state.font, c);
+        const int own =
+            known && (*known)[c] != 0 ? (*known)[c] - 1 : charWidthAsked(state.font, c);
         double w = size * own / 1000.0 * state.widthScale;
         if (vertical && charClass(c, true, m_info.nFontEmbedded) == 1)
             w /= 2;
@@ -2782,7 +2784,7 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
     QVarLengthArray<double, 64> widths(count);
     QVarLengthArray<int, 64> own(count);
     const WidthTable &table = m_widthTables[widthTableFor(font.font)];
-    const quint16 *known = table.widths.data();
+    const CodeTable<quint16>::Items &known = table.widths.items();
     const double size = font.sizeLogical;
     const double em = size / 1000.0;
     const double stretch = font.widthScale;
@@ -2923,13 +2925,13 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
         // of the font once (which marks it used). The advances are the
         // layout's where it gave them, else the widths in logical units.
         const double size = font.sizeLogical;
-        const quint16 *known =
-            font.font ? m_widthTables[widthTableFor(font.font)].widths.data() : nullptr;
+        const CodeTable<quint16>::Items *known =
+            font.font ? &m_widthTables[widthTableFor(font.font)].widths.items() : nullptr;
         const QChar *chars = text.constData();
         int *own = m_ownWidths.data();
         double *out = widths.data();
         const auto ownWidth = [&](char16_t c) {
-            return known && known[c] != 0 ? known[c] - 1 : charWidthAsked(font.font, c);
+            return known && (*known)[c] != 0 ? (*known)[c] - 1 : charWidthAsked(font.font, c);
         };
         const auto natural = [&](qsizetype i) {
             double w = size * own[i] / 1000.0 * font.widthScale;

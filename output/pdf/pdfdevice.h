@@ -15,7 +15,7 @@
 #include "output/pdf/contentbuffer.h"
 #include "output/pdf/pdfadditions.h"
 #include "output/pdf/pdffile.h"
-#include "engine/base/zerotable.h"
+#include "engine/base/codetable.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -480,18 +480,18 @@ private:
     // Held plus one, 0 for a code not asked yet.
     struct WidthTable {
         HPDF_Font font = nullptr;
-        ZeroTable<quint16, 0x10000> widths;
+        CodeTable<quint16> widths;
         // The blocks of 256 codes with a width asked: only these are read
         // when the document is saved.
         std::bitset<256> askedBlocks;
         // The boxes of the codes drawn, by code: a text asks for every
-        // glyph's box, so the lookup is an index; zeroed pages of their own,
-        // touched by the codes drawn.
+        // glyph's box, so the lookup is an index, in blocks made for the
+        // codes drawn.
         struct KnownBox {
             qint16 left, bottom, right, top;  // as GlyphBox
             std::uint8_t known;  // 0 not asked yet, 1 no box, 2 box
         };
-        ZeroTable<KnownBox, 0x10000> boxes;
+        CodeTable<KnownBox> boxes;
         std::unique_ptr<QFile> file;  // the font's file, mapped for the boxes
         const uchar *bytes = nullptr;
         qint64 size = 0;

@@ -5,7 +5,12 @@
 #include <QMutex>
 
 #include <hpdf.h>
+#include <hpdf_conf.h>
 #include <hpdf_encoder.h>
+#include <hpdf_list.h>
+#include <hpdf_mmgr.h>
+
+#include <sys/mman.h>
 
 #include <array>
 #include <cstring>
@@ -319,26 +324,72 @@ HPDF_BOOL everyByte(HPDF_Encoder, HPDF_BYTE)
     return HPDF_TRUE;  // every code is two bytes
 }
 
-// libharu calls this when a font first asks for the encoder by name.
+// Every code stands for itself as Unicode in the UCS-2 CMaps.
+HPDF_UNICODE codeItself(HPDF_Encoder, HPDF_UINT16 code)
+{
+    return code;
+}
+
+// The library frees the encoder's ranges as it would; the record, mapped
+// by initEncoder, is unmapped.
+void freeMappedEncoder(HPDF_Encoder encoder)
+{
+    auto *attr = static_cast<HPDF_CMapEncoderAttr>(encoder->attr);
+    if (!attr)
+        return;
+    for (HPDF_List list : {attr->cmap_range, attr->notdef_range, attr->code_space_range}) {
+        if (!list)
+            continue;
+        for (HPDF_UINT i = 0; i < list->count; ++i)
+            HPDF_FreeMem(encoder->mmgr, HPDF_List_ItemAt(list, i));
+        HPDF_List_Free(list);
+    }
+    munmap(attr, sizeof(HPDF_CMapEncoderAttr_Rec));
+    encoder->attr = nullptr;
+}
+
+// libharu calls this when a font first asks for the encoder by name. The
+// library's record of the encoder holds two tables by code, 128 KiB each:
+// the CIDs and the Unicode values. Only the library's own making of a font
+// reads them (every CID, and the Unicode value of each code with one), and
+// the device makes every font from one code (PdfDevice::sparseFont) and
+// looks codes up in the CMap itself (encoderCid). So the record is made of
+// mapped pages of zeros holding that one code: the library zeroed both
+// tables and filled them, and this filled them again, 64 pages of memory
+// written for one code.
 HPDF_STATUS initEncoder(HPDF_Encoder encoder)
 {
     const Ucs2CMap *map = findUcs2CMap(QString::fromLatin1(encoder->name));
-    if (!map)
+    if (!map || encoder->attr)
         return HPDF_INVALID_ENCODER;
-    HPDF_STATUS ret = HPDF_CMapEncoder_InitAttr(encoder);
-    if (ret != HPDF_OK)
-        return ret;
-    auto *attr = static_cast<HPDF_CMapEncoderAttr>(encoder->attr);
-    // The CID of every code written straight into the library's table
-    // (indexed by the low byte first), as its range list would have filled
-    // it from the runs of consecutive CIDs between codes 1 and 0xFFFE. The
-    // list itself is read only for a CMap the document writes out, never
-    // for these named ones; making it cost some 9 M instructions a process
-    // with its 8,500 ranges allocated and freed one by one.
-    fillEncoderCids(attr->cid_map, *map);
-    for (int high = 0; high < 0x100; ++high) {
-        for (int low = 0; low < 0x100; ++low)
-            attr->unicode_map[low][high] = HPDF_UNICODE((high << 8) | low);
+    void *record = mmap(nullptr, sizeof(HPDF_CMapEncoderAttr_Rec), PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (record == MAP_FAILED)
+        return HPDF_FAILD_TO_ALLOC_MEM;
+    auto *attr = static_cast<HPDF_CMapEncoderAttr>(record);
+    encoder->attr = attr;
+    encoder->free_fn = freeMappedEncoder;
+    // Its table of Unicode values holds the one code too (the library's
+    // making of a font reads it, see PdfDevice::sparseFont); anything else
+    // that asks gets every code as itself.
+    encoder->to_unicode_fn = codeItself;
+    attr->cmap_range = HPDF_List_New(encoder->mmgr, HPDF_DEF_RANGE_TBL_NUM);
+    attr->notdef_range = HPDF_List_New(encoder->mmgr, HPDF_DEF_ITEMS_PER_BLOCK);
+    attr->code_space_range = HPDF_List_New(encoder->mmgr, HPDF_DEF_ITEMS_PER_BLOCK);
+    if (!attr->cmap_range || !attr->notdef_range || !attr->code_space_range)
+        return encoder->error->error_no;
+    // The one code (the library refuses a font of none): the first with a
+    // CID in the table's order, low byte first.
+    for (int low = 0, found = 0; low < 0x100 && !found; ++low) {
+        for (int high = 0; high < 0x100; ++high) {
+            const int code = (high << 8) | low;
+            if (const std::uint16_t cid = encoderCid(*map, code)) {
+                attr->cid_map[low][high] = cid;
+                attr->unicode_map[low][high] = HPDF_UNICODE(code);
+                found = 1;
+                break;
+            }
+        }
     }
     if (HPDF_CMapEncoder_AddCodeSpaceRange(encoder, HPDF_CidRange_Rec{0x0000, 0xFFFF, 0})
         != HPDF_OK)
@@ -359,17 +410,9 @@ HPDF_STATUS initEncoder(HPDF_Encoder encoder)
 
 } // namespace
 
-void fillEncoderCids(std::uint16_t (*cidMap)[256], const Ucs2CMap &map)
+std::uint16_t encoderCid(const Ucs2CMap &map, int code)
 {
-    for (int high = 0; high < 0x100; ++high) {
-        if (!map.written.test(size_t(high)))
-            continue;
-        const std::uint16_t *cids = map.cids.data() + (high << 8);
-        for (int low = 0; low < 0x100; ++low)
-            cidMap[low][high] = cids[low];
-    }
-    cidMap[0][0] = 0;
-    cidMap[0xFF][0xFF] = 0;
+    return code <= 0 || code >= 0xFFFF ? 0 : map.cids[size_t(code)];
 }
 
 const std::array<const char *, 8> &ucs2CMapNames()

@@ -54,11 +54,9 @@ std::unique_ptr<Ucs2CMap> parseCMapFile(const QString &path, QString *error);
 // The parsed CMap of that name, read once per process; null when unreadable.
 const Ucs2CMap *findUcs2CMap(const QString &name, QString *error = nullptr);
 
-// A libharu CMap encoder's CID table (indexed by the low byte first) filled
-// from a CMap, as the encoder was filled when it was read: codes 0 and
-// 0xFFFF unmapped. The blocks the CMap leaves unmapped are left as they are,
-// zero in a table made or emptied before.
-void fillEncoderCids(std::uint16_t (*cidMap)[256], const Ucs2CMap &map);
+// The CID of a code as the document's encoder of the CMap gives it: the
+// CMap's, codes 0 and 0xFFFF unmapped (0).
+std::uint16_t encoderCid(const Ucs2CMap &map, int code);
 
 // Registers the eight encoders with the document; they are read on first use.
 void registerUcs2Encoders(_HPDF_Doc_Rec *doc);

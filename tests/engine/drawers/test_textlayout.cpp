@@ -442,19 +442,18 @@ class KnowingTextDevice : public FakeTextDevice
 public:
     using FakeTextDevice::FakeTextDevice;
     // Kept as the device keeps them: width + 1, 0 where not measured.
-    const int *knownCharWidths(const LOGFONT &lf) override
+    const CodeTable<int>::Items *knownCharWidths(const LOGFONT &lf) override
     {
-        m_known.assign(0x10000, 0);
         for (char32_t c = 1; c < 0x10000; c += 2)
             if (!QChar::isSurrogate(c)) {
                 const char16_t unit = char16_t(c);
-                m_known[c] = FakeTextDevice::charWidth(lf, QStringView(&unit, 1)) + 1;
+                m_known.slot(unit) = FakeTextDevice::charWidth(lf, QStringView(&unit, 1)) + 1;
             }
-        return m_known.data();
+        return &m_known.items();
     }
 
 private:
-    std::vector<int> m_known;
+    CodeTable<int> m_known;
 };
 
 TEST_P(OneLineLayout, EqualsTheWalk)
@@ -530,20 +529,19 @@ class AllKnowingTextDevice : public FakeTextDevice
 {
 public:
     using FakeTextDevice::FakeTextDevice;
-    const int *knownCharWidths(const LOGFONT &lf) override
+    const CodeTable<int>::Items *knownCharWidths(const LOGFONT &lf) override
     {
-        m_known.assign(0x10000, 0);
         for (char32_t c = 1; c < 0x10000; ++c)
             if (!QChar::isSurrogate(c)) {
                 const char16_t unit = char16_t(c);
-                m_known[c] = FakeTextDevice::charWidth(lf, QStringView(&unit, 1)) + 1;
+                m_known.slot(unit) = FakeTextDevice::charWidth(lf, QStringView(&unit, 1)) + 1;
             }
         measured = 0;
-        return m_known.data();
+        return &m_known.items();
     }
 
 private:
-    std::vector<int> m_known;
+    CodeTable<int> m_known;
 };
 
 struct PlacedLineCase {

@@ -740,6 +740,46 @@ TEST(PdfDevice, ClipGroupFromTheGlyphsOwnBoxes)
     }
 }
 
+// The mappings of a file in this process.
+int mappingsOf(const QString &path)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    return int(maps.readAll().count(QFile::encodeName(path)));
+}
+
+// A clipped text in an embedded face takes its glyphs' boxes from the face's
+// file as the device mapped it to embed the face (the face is cut from those
+// same pages at the save), not from a second mapping of the file.
+TEST(PdfDevice, GlyphBoxesOfAnEmbeddedFaceReadItsOneMapping)
+{
+    PDFDOCINFO info;
+    info.nFontEmbedded = 1;
+    FontAnalyzeResolver resolver;
+    GDIOBJINFO font;
+    font.kind = 3;
+    font.font = faceFont(QStringLiteral("ＭＳ 明朝"));
+    resolver.describeFace(font.font, &font.face);
+    ASSERT_FALSE(font.face.filePath.isEmpty()) << "the IPA fonts are missing";
+    font.face.scripts = 2;
+    const int before = mappingsOf(font.face.filePath);
+    ASSERT_GE(before, 0);
+    {
+        Document doc(info);
+        doc.page();
+        doc.device->SelectObject(font);
+        doc.dc.SetBkMode(TRANSPARENT);
+        const RECT clip{-100, -2, 2000, -44};
+        doc.dc.ExtTextOut(0, 0, ETO_CLIPPED, &clip, QStringLiteral("gyp"), nullptr);
+        // The descenders leave the cell: the boxes were read.
+        EXPECT_TRUE(doc.device->pageContent().contains("re W n\n"));
+        EXPECT_EQ(mappingsOf(font.face.filePath), before + 1);
+        EXPECT_FALSE(doc.save().isEmpty());
+    }
+    EXPECT_EQ(mappingsOf(font.face.filePath), before);
+}
+
 // An upright text (the most of a page) is written in one pass over its
 // glyphs: the content must be the general way's to the byte, clipped or not,
 // with even or uneven advances, narrowed, bold, one glyph or many.

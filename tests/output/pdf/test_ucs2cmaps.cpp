@@ -97,9 +97,11 @@ TEST(Ucs2CMaps, FileParsing)
         qunsetenv("NORVALE_CMAP_DIR");
 }
 
-// The encoder a document asks for by name holds the CID of every code of the
+// The encoder a document asks for by name gives the CID of every code of the
 // installed CMap (codes 1 to 0xFFFE, as its range list gave them), each code
-// standing for itself as Unicode.
+// standing for itself as Unicode. The library's own table of CIDs holds one
+// code, the first in its order (low byte first): the one the library makes
+// a font from; the device completes its fonts from the CMap.
 TEST(Ucs2CMaps, EncoderTablesFollowTheInstalledCMap)
 {
     const output::pdf::Ucs2CMap *map =
@@ -111,15 +113,28 @@ TEST(Ucs2CMaps, EncoderTablesFollowTheInstalledCMap)
     HPDF_Encoder encoder = HPDF_GetEncoder(doc, "UniJIS-UCS2-H");
     ASSERT_NE(encoder, nullptr);
     const auto *attr = static_cast<HPDF_CMapEncoderAttr>(encoder->attr);
-    int wrongCid = 0, wrongUnicode = 0;
+    int wrongCid = 0, wrongUnicode = 0, inTable = 0, first = -1;
     for (int code = 0; code < 0x10000; ++code) {
         const int expected = code == 0 || code == 0xFFFF ? 0 : map->cids[size_t(code)];
-        wrongCid += attr->cid_map[code & 0xFF][code >> 8] != expected;
+        wrongCid += output::pdf::encoderCid(*map, code) != expected;
         wrongUnicode += encoder->to_unicode_fn(encoder, HPDF_UINT16(code)) != code;
     }
+    for (int low = 0; low < 0x100; ++low)
+        for (int high = 0; high < 0x100; ++high) {
+            const int code = (high << 8) | low;
+            const int expected = code == 0 || code == 0xFFFF ? 0 : map->cids[size_t(code)];
+            if (first < 0 && expected != 0)
+                first = code;
+            if (attr->cid_map[low][high] != 0) {
+                ++inTable;
+                EXPECT_EQ(code, first);
+                EXPECT_EQ(attr->cid_map[low][high], expected);
+            }
+        }
     EXPECT_EQ(wrongCid, 0);
     EXPECT_EQ(wrongUnicode, 0);
-    EXPECT_EQ(attr->cid_map[0x20][0], 1);  // the space, CID 1 in every Japanese CMap
+    EXPECT_EQ(inTable, 1);
+    EXPECT_EQ(output::pdf::encoderCid(*map, 0x20), 1);  // the space, CID 1 in every Japanese CMap
     EXPECT_EQ(std::string(attr->ordering), "Japan1");
     EXPECT_EQ(encoder->type, HPDF_ENCODER_TYPE_DOUBLE_BYTE);
     HPDF_Free(doc);
