@@ -154,9 +154,9 @@ HPDF_STATUS writeFlateFilterEntry(HPDF_Dict, HPDF_Stream stream)
     return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
 }
 
-// A font file's bytes in memory, read as the library reads a file: a read
-// past the end gives what there is and "end of stream", a seek may go past
-// the end.
+// Bytes in memory (a font file's, a page's compressed content), read as the
+// library reads a file: a read past the end gives what there is and "end of
+// stream", a seek may go past the end.
 struct MappedFont {
     const uchar *bytes = nullptr;
     HPDF_UINT size = 0;
@@ -707,18 +707,23 @@ bool PdfDevice::compressContent(QByteArray &out, QString *error)
     return m_compressor.compress(m_content.view(), out, error);
 }
 
+struct PdfDevice::PageBytes : MappedFont {};
+
 HPDF_Stream PdfDevice::pageStream(const QByteArray &compressed)
 {
-    // A memory stream of exactly the page's size, written out when the page
-    // is taken into the file.
-    const auto *bytes = reinterpret_cast<const HPDF_BYTE *>(compressed.constData());
-    const HPDF_UINT size = HPDF_UINT(compressed.size());
-    HPDF_Stream exact = HPDF_MemStream_New(m_doc->mmgr, std::max<HPDF_UINT>(size, 1));
-    if (exact && HPDF_Stream_Write(exact, bytes, size) != HPDF_OK) {
-        HPDF_Stream_Free(exact);
+    // The page is taken into the file as soon as it ends, so the stream reads
+    // the compressed buffer in place: a library memory stream copied the
+    // bytes in and out again a byte at a time (some 30 k instructions a page
+    // of an invoice).
+    if (compressed.size() >= qsizetype(std::numeric_limits<HPDF_UINT>::max()))
         return nullptr;
-    }
-    return exact;
+    if (!m_pageBytes)
+        m_pageBytes = std::make_unique<PageBytes>();
+    m_pageBytes->bytes = reinterpret_cast<const uchar *>(compressed.constData());
+    m_pageBytes->size = HPDF_UINT(compressed.size());
+    m_pageBytes->at = 0;
+    return HPDF_CallbackReader_New(m_doc->mmgr, readMappedFont, seekMappedFont, tellMappedFont,
+                                   sizeOfMappedFont, m_pageBytes.get());
 }
 
 // ---- units ----------------------------------------------------------------------------------

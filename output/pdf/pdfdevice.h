@@ -375,8 +375,12 @@ private:
     // is written: every object is encrypted as it is written. False when
     // they are refused.
     bool startEncryption();
-    // A finished page's compressed content as a library stream.
+    // A finished page's compressed content as a library stream that reads
+    // `compressed` itself: valid until the buffer is next written, so the
+    // page is taken into the file before that.
     HPDF_Stream pageStream(const QByteArray &compressed);
+    struct PageBytes;
+    std::unique_ptr<PageBytes> m_pageBytes;  // where that stream reads
     // The page's content (m_content) compressed into `out` as a zlib stream.
     bool compressContent(QByteArray &out, QString *error);
 

@@ -11,6 +11,7 @@
 #include <hpdf_streams.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -60,11 +61,15 @@ void fitEntries(HPDF_Dict dict)
     dict->list = fitted;
 }
 
+// "N G obj" and a line end; three a page, so without the formatting of printf.
 void appendHead(std::string &out, HPDF_UINT id, unsigned generation)
 {
     char head[48];
-    const int n = std::snprintf(head, sizeof head, "%u %u obj\012", unsigned(id), generation);
-    out.append(head, size_t(n));
+    char *end = std::to_chars(head, head + 10, unsigned(id)).ptr;
+    *end++ = ' ';
+    end = std::to_chars(end, end + 10, generation).ptr;
+    std::memcpy(end, " obj\012", 5);
+    out.append(head, size_t(end + 5 - head));
 }
 
 HPDF_UINT idOf(const void *object)
