@@ -406,10 +406,6 @@ CRibbonBar::Category &CRibbonBar::addCategory(const QString &name, const Panels 
 {
     Category category;
     category.name = name;
-    category.page = new QToolBar(name, tabbed ? static_cast<QWidget *>(m_tabs) : this);
-    category.page->setObjectName(QStringLiteral("category:") + name);
-    category.page->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    category.page->setMovable(false);
     category.definition = panels;
     category.hidden = hidden;
     for (const auto &[panelName, items] : panels) {
@@ -421,10 +417,10 @@ CRibbonBar::Category &CRibbonBar::addCategory(const QString &name, const Panels 
     }
     m_categories.push_back(std::move(category));
     Category &added = m_categories.back();
-    if (!tabbed) {
-        added.page->hide();
+    // A context's page is made when it is first asked for (see build).
+    if (!tabbed)
         return added;
-    }
+    makePage(added, m_tabs);
     m_tabs->addTab(added.page, name);
     // The first page shows from the start.
     if (m_categories.size() == 1)
@@ -432,11 +428,24 @@ CRibbonBar::Category &CRibbonBar::addCategory(const QString &name, const Panels 
     return added;
 }
 
+void CRibbonBar::makePage(Category &category, QWidget *parent)
+{
+    category.page = new QToolBar(category.name, parent);
+    category.page->setObjectName(category.context ? QStringLiteral("context%1").arg(category.context)
+                                                  : QStringLiteral("category:") + category.name);
+    category.page->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    category.page->setMovable(false);
+    if (parent == this)
+        category.page->hide();  // off the tab row until its context is shown
+}
+
 void CRibbonBar::build(Category &category)
 {
     if (category.built)
         return;
     category.built = true;
+    if (!category.page)
+        makePage(category, this);
     for (const auto &[name, items] : category.definition) {
         const char16_t *panelName = name;
         const std::vector<RibbonItem> *entries = &items;
@@ -502,7 +511,7 @@ CRibbonBar::Category *CRibbonBar::categoryOfPage(QWidget *page)
         if (c.page == page)
             return &c;
     for (auto &[id, c] : m_contexts)
-        if (c.page == page)
+        if (page && c.page == page)
             return &c;
     return nullptr;
 }
@@ -622,7 +631,7 @@ void CRibbonBar::buildContextCategories()
         if (!def.trouble.empty())
             panels.push_back({u"トラブルシューティング", def.trouble});
         Category &listed = addCategory(ContextCategoryCaption(), panels, {}, false);
-        listed.page->setObjectName(QStringLiteral("context%1").arg(def.id));
+        listed.context = def.id;
         m_contexts[def.id] = std::move(listed);
         m_categories.pop_back();
     }
