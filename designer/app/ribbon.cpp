@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPalette>
+#include <QStyleOptionComboBox>
+#include <QtMath>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -139,6 +141,32 @@ protected:
 private:
     std::function<QWidget *(QWidget *)> m_make;
     bool m_made = false;
+};
+
+// A ribbon box as wide as its minimum contents length and an icon, whatever
+// its entries: what QComboBox::AdjustToMinimumContentsLengthWithIcon gives,
+// computed as Qt computes it. Setting that policy would make the box's popup
+// list at once, which otherwise waits until the list is first opened.
+class RibbonCombo : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+    QSize sizeHint() const override { return lengthHint(); }
+    QSize minimumSizeHint() const override { return lengthHint(); }
+
+private:
+    QSize lengthHint() const
+    {
+        const QFontMetrics &fm = fontMetrics();
+        const QSize icon = iconSize();
+        QSize hint(minimumContentsLength() * fm.horizontalAdvance(u'X') + icon.width() + 4,
+                   qMax(qCeil(QFontMetricsF(fm).height()), 14) + 2);
+        hint.setHeight(qMax(hint.height(), icon.height() + 2));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &option, hint, this);
+    }
 };
 
 QFrame *separatorLine(QWidget *parent)
@@ -329,11 +357,10 @@ QWidget *CRibbonBar::makeControl(Category &category, const RibbonItem &item, QWi
 {
     const QString label = QString::fromUtf16(item.label);
     if (isCombo(item.id)) {
-        auto *box = new QComboBox(panel);
+        QComboBox *box = new RibbonCombo(panel);
         box->setObjectName(QStringLiteral("combo%1").arg(item.id));
         box->setToolTip(CommandPrompt(item.id));
         box->setMinimumContentsLength(comboWidth(item.id) / 8 + 2);
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         if (item.id == kLineTypeCombo)
             box->addItems(LineTypeItems());
         else if (item.id == kLineWidthCombo)
