@@ -5,6 +5,9 @@
 // offscreen and, where Xvfb is installed, on a virtual X display: one server
 // started before the runs and left running through them, so that no run
 // carries a server's start.
+// The bare window paints the first 30 texts of the form in their faces (the
+// installed ones the designer draws them with), so that both programs pay for
+// the first use of the same Japanese faces.
 // Prints the time from the start until the image is written (seen through
 // inotify, so that neither program carries a probe) and to the program's
 // end, medians with their smallest and largest, and the ratio pair by pair.
@@ -17,6 +20,7 @@
 //
 //   bench_designer_start [--repetitions=N] [--instructions=1] [--smoke]
 #include "bench/benchchild.h"
+#include "platform/fontsubst.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -47,6 +51,76 @@ QString BenchFormtoolPath();
 QString BenchSamplesPath();
 
 namespace {
+
+// The lines of Japanese text the bare window paints: the first 30 texts of the
+// form's static and data text objects in the order they stand in its file,
+// each with its object's face, point size and weight, written one a line as
+// "family<TAB>points<TAB>bold<TAB>text". The form file is the sample's text
+// form (UTF-8): a quoted text, the four corners, then the font's number in
+// its @Font list.
+constexpr int kBareLines = 30;
+
+// The quoted text at the start of `line` and the fields after it.
+bool splitObjectLine(const QString &line, QString &text, QStringList &fields)
+{
+    if (!line.startsWith(QLatin1Char('"')))
+        return false;
+    const qsizetype close = line.indexOf(QLatin1Char('"'), 1);
+    if (close < 0)
+        return false;
+    text = line.mid(1, close - 1);
+    fields = line.mid(close + 1).split(QLatin1Char(','));
+    if (!fields.isEmpty() && fields.first().isEmpty())
+        fields.removeFirst();
+    return true;
+}
+
+bool writeBareLines(const QString &form, const QString &out)
+{
+    QFile in(form);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text) || in.size() > (16 << 20))
+        return false;
+    struct Face {
+        QString family;
+        int points = 10;
+        bool bold = false;
+    };
+    std::vector<Face> faces;
+    QStringList lines;
+    QString section;
+    const QStringList formLines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
+    for (QString line : formLines) {
+        line = line.trimmed();
+        if (line.startsWith(QLatin1Char('@'))) {
+            section = line;
+            continue;
+        }
+        QString text;
+        QStringList fields;
+        if (!splitObjectLine(line, text, fields))
+            continue;
+        if (section == QLatin1String("@Font")) {
+            // The installed face the designer draws the form's face with.
+            Face face{platform::substituteFontFamily(text), fields.value(0).toInt(),
+                      fields.contains(QStringLiteral("B"))};
+            if (face.points <= 0 || face.points > 200)
+                face.points = 10;
+            faces.push_back(face);
+        } else if ((section == QLatin1String("@Static") || section == QLatin1String("@Text"))
+                   && lines.size() < kBareLines && fields.size() > 4) {
+            const int font = fields[4].toInt();
+            const Face face = font >= 0 && size_t(font) < faces.size() ? faces[size_t(font)]
+                                                                        : Face{};
+            lines << face.family + QLatin1Char('\t') + QString::number(face.points)
+                         + QLatin1Char('\t') + QLatin1Char(face.bold ? '1' : '0')
+                         + QLatin1Char('\t') + text;
+        }
+    }
+    QFile file(out);
+    if (lines.size() != kBareLines || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n') > 0;
+}
 
 // The largest form of the sample set.
 QString largestSample()
@@ -283,6 +357,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_designer_start: the sample form could not be packed\n");
         return 1;
     }
+    const QString textLines = work.filePath(QStringLiteral("lines.txt"));
+    if (!writeBareLines(sample, textLines)) {
+        std::fprintf(stderr, "bench_designer_start: %d texts could not be read from %s\n",
+                     kBareLines, qPrintable(sample));
+        return 1;
+    }
     const std::string image = work.filePath(QStringLiteral("grab.png")).toStdString();
     std::vector<const char *> displays{"offscreen"};
     const VirtualDisplay xvfb;
@@ -295,7 +375,8 @@ int main(int argc, char **argv)
     // The designer's settings of its own, so that every run starts alike.
     qputenv("XDG_CONFIG_HOME", work.filePath(QStringLiteral("config")).toLocal8Bit());
     const std::vector<std::string> ourArgs{designer, "--grab", image, form.toStdString()};
-    const std::vector<std::string> bareCommand{bare, "--grab", image};
+    const std::vector<std::string> bareCommand{bare, "--grab", image, "--lines",
+                                               textLines.toStdString()};
     int failures = 0;
     for (const char *display : displays) {
         const bool offscreen = std::strcmp(display, "offscreen") == 0;

@@ -4,6 +4,7 @@
 #include "designer/app/kqeditorapp.h"
 #include "designer/app/mainframe.h"
 #include "platform/commandhelp.h"
+#include "platform/largememory.h"
 #include "platform/outofmemory.h"
 #include "platform/qttranslations.h"
 #include "platform/paths.h"
@@ -20,6 +21,10 @@
 
 int main(int argc, char *argv[])
 {
+    // The start makes some 10 MB of small objects (the windows' widgets, the
+    // form, the fonts' caches): in 2 MB pages rather than 4 KB ones, about
+    // 2,400 page faults fewer.
+    platform::GrowHeapInHugePages(std::size_t(32) << 20);
     platform::ExitOnOutOfMemory("KQEditor");
     platform::ensureRuntimeFolder();
     QApplication app(argc, argv);

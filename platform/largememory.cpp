@@ -1,8 +1,11 @@
 #include "platform/largememory.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace platform {
 
@@ -47,6 +50,31 @@ void *MapLargeBlock(std::size_t bytes)
         munmap(reinterpret_cast<void *>(start + size), tail);
     adviseHuge(reinterpret_cast<void *>(start), size);
     return reinterpret_cast<void *>(start);
+}
+
+void GrowHeapInHugePages(std::size_t bytes) noexcept
+{
+    if (bytes == 0 || bytes > (std::size_t(1) << 30))
+        return;
+    // The heap grows by this much more whenever it grows, and keeps it at
+    // its top when memory is given back.
+    if (mallopt(M_TOP_PAD, int(bytes)) == 0)
+        return;
+    char *const start = static_cast<char *>(sbrk(0));
+    // A block larger than the heap's free top, taken from the heap rather
+    // than mapped on its own, makes it grow now by the block and the room
+    // asked for; then blocks from 128 KB up are mapped on their own again.
+    constexpr int kGrowBlock = 2 << 20;
+    mallopt(M_MMAP_THRESHOLD, 2 * kGrowBlock);
+    void *volatile grow = std::malloc(kGrowBlock);
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
+    if (!grow)
+        return;
+    static_cast<char *volatile>(grow)[0] = 0;
+    char *const end = static_cast<char *>(sbrk(0));
+    std::free(grow);
+    if (start != reinterpret_cast<char *>(-1) && end > start)
+        AdviseHugePages(start, std::size_t(end - start));
 }
 
 void UnmapLargeBlock(void *block, std::size_t bytes) noexcept

@@ -27,6 +27,14 @@ void UnmapLargeBlock(void *block, std::size_t bytes) noexcept;
 // or nullptr when none fits.
 char *AdviseHugePages(void *begin, std::size_t bytes) noexcept;
 
+// Grows the heap by `bytes` at once and asks for huge pages over it, for a
+// program that makes many small objects at its start (the designer's widgets,
+// some 10 MB of them): each fresh 4 KB page of a heap growing bit by bit costs
+// a fault, a 2 MB page one for 512. Pages are still only made resident when
+// touched; the heap keeps that much room at its top while the program runs.
+// Call first thing in main; at most 1 GB.
+void GrowHeapInHugePages(std::size_t bytes) noexcept;
+
 // An allocator for vectors that may grow large: small allocations come from
 // the usual heap, large ones from MapLargeBlock. All instances are equal.
 template <class T>

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPalette>
+#include <QStyleOptionComboBox>
+#include <QtMath>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -139,6 +141,32 @@ protected:
 private:
     std::function<QWidget *(QWidget *)> m_make;
     bool m_made = false;
+};
+
+// A ribbon box as wide as its minimum contents length and an icon, whatever
+// its entries: what QComboBox::AdjustToMinimumContentsLengthWithIcon gives,
+// computed as Qt computes it. Setting that policy would make the box's popup
+// list at once, which otherwise waits until the list is first opened.
+class RibbonCombo : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+    QSize sizeHint() const override { return lengthHint(); }
+    QSize minimumSizeHint() const override { return lengthHint(); }
+
+private:
+    QSize lengthHint() const
+    {
+        const QFontMetrics &fm = fontMetrics();
+        const QSize icon = iconSize();
+        QSize hint(minimumContentsLength() * fm.horizontalAdvance(u'X') + icon.width() + 4,
+                   qMax(qCeil(QFontMetricsF(fm).height()), 14) + 2);
+        hint.setHeight(qMax(hint.height(), icon.height() + 2));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &option, hint, this);
+    }
 };
 
 QFrame *separatorLine(QWidget *parent)
@@ -329,11 +357,10 @@ QWidget *CRibbonBar::makeControl(Category &category, const RibbonItem &item, QWi
 {
     const QString label = QString::fromUtf16(item.label);
     if (isCombo(item.id)) {
-        auto *box = new QComboBox(panel);
+        QComboBox *box = new RibbonCombo(panel);
         box->setObjectName(QStringLiteral("combo%1").arg(item.id));
         box->setToolTip(CommandPrompt(item.id));
         box->setMinimumContentsLength(comboWidth(item.id) / 8 + 2);
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         if (item.id == kLineTypeCombo)
             box->addItems(LineTypeItems());
         else if (item.id == kLineWidthCombo)
@@ -406,10 +433,6 @@ CRibbonBar::Category &CRibbonBar::addCategory(const QString &name, const Panels 
 {
     Category category;
     category.name = name;
-    category.page = new QToolBar(name, tabbed ? static_cast<QWidget *>(m_tabs) : this);
-    category.page->setObjectName(QStringLiteral("category:") + name);
-    category.page->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    category.page->setMovable(false);
     category.definition = panels;
     category.hidden = hidden;
     for (const auto &[panelName, items] : panels) {
@@ -421,10 +444,10 @@ CRibbonBar::Category &CRibbonBar::addCategory(const QString &name, const Panels 
     }
     m_categories.push_back(std::move(category));
     Category &added = m_categories.back();
-    if (!tabbed) {
-        added.page->hide();
+    // A context's page is made when it is first asked for (see build).
+    if (!tabbed)
         return added;
-    }
+    makePage(added, m_tabs);
     m_tabs->addTab(added.page, name);
     // The first page shows from the start.
     if (m_categories.size() == 1)
@@ -432,11 +455,24 @@ CRibbonBar::Category &CRibbonBar::addCategory(const QString &name, const Panels 
     return added;
 }
 
+void CRibbonBar::makePage(Category &category, QWidget *parent)
+{
+    category.page = new QToolBar(category.name, parent);
+    category.page->setObjectName(category.context ? QStringLiteral("context%1").arg(category.context)
+                                                  : QStringLiteral("category:") + category.name);
+    category.page->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    category.page->setMovable(false);
+    if (parent == this)
+        category.page->hide();  // off the tab row until its context is shown
+}
+
 void CRibbonBar::build(Category &category)
 {
     if (category.built)
         return;
     category.built = true;
+    if (!category.page)
+        makePage(category, this);
     for (const auto &[name, items] : category.definition) {
         const char16_t *panelName = name;
         const std::vector<RibbonItem> *entries = &items;
@@ -502,7 +538,7 @@ CRibbonBar::Category *CRibbonBar::categoryOfPage(QWidget *page)
         if (c.page == page)
             return &c;
     for (auto &[id, c] : m_contexts)
-        if (c.page == page)
+        if (page && c.page == page)
             return &c;
     return nullptr;
 }
@@ -622,7 +658,7 @@ void CRibbonBar::buildContextCategories()
         if (!def.trouble.empty())
             panels.push_back({u"トラブルシューティング", def.trouble});
         Category &listed = addCategory(ContextCategoryCaption(), panels, {}, false);
-        listed.page->setObjectName(QStringLiteral("context%1").arg(def.id));
+        listed.context = def.id;
         m_contexts[def.id] = std::move(listed);
         m_categories.pop_back();
     }

@@ -117,8 +117,12 @@ private:
         std::map<int, QAction *> items;
         PanelList definition;             // the table it is made from
         std::vector<RibbonItem> hidden;   // entries kept for the quick access toolbar
+        int context = 0;                  // a context's id; 0 for the tab row's
         bool built = false;
     };
+    // The category's page, a child of `parent` (the tab row's, or the bar for
+    // a context's, hidden).
+    void makePage(Category &category, QWidget *parent);
     QAction *standIn(int id, const QString &label, QObject *owner);
     // A category on the tab row, or (`tabbed` false) a context's, hidden
     // until its context is shown.

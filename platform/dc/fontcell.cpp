@@ -193,6 +193,39 @@ QFont faceFontOf(const LOGFONT &font)
     return face;
 }
 
+namespace {
+
+// Whether Qt measures with the faces' unhinted advances on this desktop, as it
+// does under light hinting or none: then the application font's advances
+// fall between pixels, where hinted ones would be whole pixels. Asked once,
+// of a font already in use.
+bool desktopMeasuresUnhinted()
+{
+    static const bool unhinted = [] {
+        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            return false;
+        const QFontMetricsF metrics(QGuiApplication::font());
+        for (const char16_t c : {u'a', u'0', u'W', u'g'}) {
+            const double advance = metrics.horizontalAdvance(QChar(c));
+            if (advance != std::floor(advance))
+                return true;
+        }
+        return false;
+    }();
+    return unhinted;
+}
+
+} // namespace
+
+QFont measuringFontOf(const QFont &font)
+{
+    if (!desktopMeasuresUnhinted())
+        return font;
+    QFont plain = font;
+    plain.setHintingPreference(QFont::PreferNoHinting);
+    return plain;
+}
+
 bool hasBoldFace(const QFont &font)
 {
     static QMutex mutex;

@@ -51,6 +51,12 @@ double widthScaleOf(double width, double height, const FontCell &cell);
 // and slant, without a size.
 QFont faceFontOf(const LOGFONT &font);
 
+// The font to measure advances in for `font` (a size set): the same font with
+// hinting off where the desktop's hinting leaves advances unhinted anyway (the
+// same advances, its glyphs loaded at a fraction of the cost), `font` itself
+// elsewhere.
+QFont measuringFontOf(const QFont &font);
+
 // Whether the family a font matches has a face of its own at a weight of 600
 // or more (most Japanese faces have none: their bold is made by the device).
 bool hasBoldFace(const QFont &font);

@@ -118,6 +118,11 @@ struct PainterDC::FontEntry {
     // A bold face the family lacks: the regular glyphs are drawn with an
     // outline two device pixels wide, as the PDF device draws them.
     bool syntheticBold = false;
+    // The font text is measured in: `font` with hinting off. Under the
+    // desktop's light hinting Qt takes a glyph's unhinted advance anyway, but
+    // it first loads and hints the glyph's outline: without hinting the same
+    // advance costs a fraction of that (see measuringFontOf).
+    QFont measuring;
     QHash<QString, double> charAdvance;  // device pixels
     // The Windows cell of the face at this size, in device pixels: where
     // the baseline lies below a text's top and what a line takes.
@@ -127,6 +132,7 @@ struct PainterDC::FontEntry {
     // QPainter::drawText places them with their baseline at 0 (a character
     // the font lacks comes from a fallback font).
     QHash<QString, QList<QGlyphRun>> charGlyphs;
+    QRawFont raw;  // the face's own glyphs, once asked for
 };
 
 namespace {
@@ -137,6 +143,30 @@ const QList<QGlyphRun> &glyphsOfCharacter(PainterDC::FontEntry &entry, const QSt
     auto found = entry.charGlyphs.constFind(character);
     if (found != entry.charGlyphs.constEnd())
         return *found;
+    if (entry.charGlyphs.size() >= kept)
+        entry.charGlyphs.clear();
+    // A character the face has is its one glyph at the pen, read from the
+    // face's character map. Shaping it alone gives the same glyph at the same
+    // place, but first loads and hints its outline for an advance that is
+    // not used here (the caller places each character).
+    const char32_t code = character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1])
+                                                : char32_t(character[0].unicode());
+    if (code >= 0x20 && QChar::category(code) != QChar::Mark_NonSpacing
+        && QChar::category(code) != QChar::Mark_Enclosing
+        && QChar::category(code) != QChar::Mark_SpacingCombining
+        && QChar::category(code) != QChar::Other_Format) {
+        if (!entry.raw.isValid())
+            entry.raw = QRawFont::fromFont(entry.font);
+        const QList<quint32> glyphs =
+            entry.raw.isValid() ? entry.raw.glyphIndexesForString(character) : QList<quint32>();
+        if (glyphs.size() == 1 && glyphs.front() != 0) {
+            QGlyphRun run;
+            run.setRawFont(entry.raw);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions({QPointF(0, 0)});
+            return *entry.charGlyphs.insert(character, {run});
+        }
+    }
     QTextLayout layout(character, entry.font);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
@@ -148,8 +178,6 @@ const QList<QGlyphRun> &glyphsOfCharacter(PainterDC::FontEntry &entry, const QSt
             p.ry() -= line.ascent();
         run.setPositions(positions);
     }
-    if (entry.charGlyphs.size() >= kept)
-        entry.charGlyphs.clear();
     return *entry.charGlyphs.insert(character, std::move(runs));
 }
 
@@ -1348,6 +1376,7 @@ PainterDC::FontEntry &PainterDC::currentFont() const
     made->dpiY = d->dpiY;
     made->extra = m_state.charExtra;
     made->font = font;
+    made->measuring = measuringFontOf(font);
     made->syntheticBold = syntheticBold;
     made->ascent = cell.ascent * font.pixelSize();
     made->descent = cell.descent * font.pixelSize();
@@ -1525,7 +1554,7 @@ int PainterDC::DrawText(const QString &text, RECT *rect, UINT format)
 SIZE PainterDC::GetTextExtent(const QString &text) const
 {
     FontEntry &current = currentFont();
-    const QFontMetricsF fm(current.font);
+    const QFontMetricsF fm(current.measuring);
     double width = 0;
     // Text layout measures character by character: a single character's
     // advance is kept with its font instead of being shaped again.

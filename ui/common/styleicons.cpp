@@ -8,6 +8,9 @@
 #include <QStyleOption>
 #include <QWidget>
 
+#include <utility>
+#include <vector>
+
 namespace ui {
 
 namespace {
@@ -20,14 +23,30 @@ public:
     QIcon standardIcon(StandardPixmap which, const QStyleOption *option,
                        const QWidget *widget) const override
     {
-        if (!kept(which))
-            return QProxyStyle::standardIcon(which, option, widget);
         // Of an option, only its direction picks the image (an arrow's way).
         const Qt::LayoutDirection direction = option ? option->direction
                                               : widget ? widget->layoutDirection()
                                                        : QGuiApplication::layoutDirection();
         const bool mirrored = direction == Qt::RightToLeft;
         const int key = int(which) * 2 + (mirrored ? 1 : 0);
+        if (!kept(which)) {
+            // Kept by the colours they may be drawn in: the asking option's
+            // or widget's palette and state (the dock title bars ask for
+            // their buttons' images some thirty times at the designer's start).
+            const QPalette palette = option ? option->palette
+                                     : widget ? widget->palette() : QGuiApplication::palette();
+            const int state = option ? int(option->state & (State_Enabled | State_Active)) : -1;
+            const ColouredKey coloured{key, palette.cacheKey(), int(palette.currentColorGroup()),
+                                       state};
+            for (const auto &[known, icon] : m_coloured)
+                if (known == coloured)
+                    return icon;
+            QIcon icon = QProxyStyle::standardIcon(which, option, widget);
+            if (m_coloured.size() >= kColoured)
+                m_coloured.erase(m_coloured.begin());
+            m_coloured.emplace_back(coloured, icon);
+            return icon;
+        }
         if (const auto found = m_icons.constFind(key); found != m_icons.cend())
             return *found;
         QIcon icon = QProxyStyle::standardIcon(which, option, widget);
@@ -37,14 +56,25 @@ public:
 
 private:
     // A style may draw the title bar's and the dock's buttons in the asking
-    // widget's colours; the others are the same images wherever shown.
+    // widget's colours (kept by them); the others are the same images
+    // wherever shown.
     static bool kept(StandardPixmap which)
     {
         return !(which >= SP_TitleBarMenuButton && which <= SP_TitleBarContextHelpButton)
             && which != SP_DockWidgetCloseButton;
     }
 
+    struct ColouredKey {
+        int key;
+        qint64 palette;
+        int group;
+        int state;
+        bool operator==(const ColouredKey &) const = default;
+    };
+    static constexpr size_t kColoured = 32;
+
     mutable QHash<int, QIcon> m_icons;
+    mutable std::vector<std::pair<ColouredKey, QIcon>> m_coloured;  // the latest last
 };
 
 } // namespace

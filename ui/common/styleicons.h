@@ -20,7 +20,8 @@ QIcon StyleImageIcon(QStyle::StandardPixmap which, const QWidget *widget);
 // the style reads an icon's images anew on every ask, and every tool bar,
 // menu bar and dock asks for its own (a ribbon of many panels some 60
 // times at the designer's start). The title bar's buttons, which a style may
-// colour by the widget, are not kept. Call before any window is made;
+// colour by the widget, are kept by the palette and state they are asked
+// with. Call before any window is made;
 // a second call keeps the style as it is.
 void UseIconKeepingStyle();
 
