@@ -317,10 +317,10 @@ VerticalLayout LayoutVerticalText(TextDevice &device, QStringView text, int heig
         return out;
     out.valid = true;
     out.widths.reserve(text.size());
-    // A vertical face lays the characters it turns across the whole cell, as
-    // wide as a full-width character: centred as such in the column.
+    // A vertical face lays the characters it turns across the whole cell (its
+    // height, the pitch down the column): centred as such in the column.
     const bool verticalFace = platform::isVerticalFaceName(platform::faceName(out.font));
-    const int turnedWidth = verticalFace ? device.charWidth(out.font, u"\u3000") : 0;
+    const int turnedWidth = verticalFace ? std::abs(h) : 0;
     int widest = 0;
     for (qsizetype p = 0; p < text.size(); ++p) {
         int w = 0;

@@ -165,6 +165,9 @@ void CShowCtrl::DrawLadderBandNames(CFDC *device)
     CFont font;
     CFont *previousFont = font.CreateFontIndirect(&lf) ? device->SelectFont(&font) : nullptr;
     const COLORREF previousColour = device->SetTextColor(RGB(255, 255, 255));
+    // The names are white on the grey margin: without a background of their
+    // own, which would make them white boxes.
+    const int previousMode = device->SetBkMode(TRANSPARENT);
     // A name in the middle of the band from `top` down to `bottom`.
     const auto name = [&](int top, int bottom, const QString &text, bool group) {
         if (top - bottom <= kDesignFontHeight)
@@ -216,6 +219,7 @@ void CShowCtrl::DrawLadderBandNames(CFDC *device)
             device->LineTo(page.width() - 100, v[7] / 10);
         }
     }
+    device->SetBkMode(previousMode);
     device->SetTextColor(previousColour);
     if (previousFont)
         device->SelectFont(previousFont);

@@ -5,9 +5,11 @@
 #include "engine/grid/gridobj.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
+#include "platform/dc/painterdc.h"
 #include "platform/dc/recordingdc.h"
 #include "tests/support/runrows.h"
 
+#include <QImage>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -678,6 +680,43 @@ TEST(Annotations, ThePageFooterBandEndsAtThePageAsItLies)
         EXPECT_FALSE(calls.filter(QString::fromUtf8(c.laterPagesLine)).isEmpty())
             << calls.join(u'|').toStdString();
     }
+}
+
+TEST(Annotations, BandNamesAreWhiteLettersOnTheGreyMargin)
+{
+    // "ﾍﾟｰｼﾞﾍｯﾀﾞｰ" in the margin at x -320, in the middle of the page-header
+    // band (0 to -300): its letters are white, the grey margin shows between
+    // them. A page of 0.1 mm pixels, x -400 at its left edge.
+    auto engine = ladderEngine();
+    engine->m_bDesignDisplay = 1;
+    QImage page(500, 400, QImage::Format_RGB32);
+    const QRgb grey = qRgb(136, 136, 136);
+    page.fill(grey);
+    {
+        platform::PainterDC painter(&page, 254, 254);
+        painter.SetMapMode(MM_LOMETRIC);
+        painter.SetWindowOrg(-400, 0);
+        CFDC device;
+        device.AttachDC(&painter);
+        engine->DrawLadderBandNames(&device);
+        painter.flush();
+    }
+    // The name's extent: every pixel that is not the margin's grey, left of
+    // the band's edge lines.
+    QRect name;
+    for (int y = 100; y < 200; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            if (page.pixel(x, y) != grey)
+                name |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_FALSE(name.isEmpty()) << "no name drawn";
+    int margin = 0;
+    for (int y = name.top(); y <= name.bottom(); ++y) {
+        for (int x = name.left(); x <= name.right(); ++x)
+            margin += page.pixel(x, y) == grey;
+    }
+    EXPECT_GT(margin * 3, name.width() * name.height()) << "a white box, not letters";
 }
 
 TEST(Annotations, AlternateRowsFromStartZeroFillTheSecondAndFourthRowAlsoWhenPrinting)
