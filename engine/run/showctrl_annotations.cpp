@@ -159,11 +159,10 @@ void CShowCtrl::DrawLadderBandNames(CFDC *device)
         device->MoveTo(kMarginRight, y);
         device->LineTo(kMarginLeft, y);
     };
-    LOGFONT lf;
-    lf.lfHeight = kDesignFontHeight;
-    lf.lfCharSet = SHIFTJIS_CHARSET;
-    CFont font;
-    CFont *previousFont = font.CreateFontIndirect(&lf) ? device->SelectFont(&font) : nullptr;
+    // The design font (3.9 mm Mincho): a font without a face would take
+    // the default family's cell and come out a fraction of that.
+    CFont *designFont = m_doc.DefaultFont();
+    CFont *previousFont = designFont ? device->SelectFont(designFont) : nullptr;
     const COLORREF previousColour = device->SetTextColor(RGB(255, 255, 255));
     // The names are white on the grey margin: without a background of their
     // own, which would make them white boxes.

@@ -685,8 +685,9 @@ TEST(Annotations, ThePageFooterBandEndsAtThePageAsItLies)
 TEST(Annotations, BandNamesAreWhiteLettersOnTheGreyMargin)
 {
     // "ﾍﾟｰｼﾞﾍｯﾀﾞｰ" in the margin at x -320, in the middle of the page-header
-    // band (0 to -300): its letters are white, the grey margin shows between
-    // them. A page of 0.1 mm pixels, x -400 at its left edge.
+    // band (0 to -300), in the design font: its letters are white, the grey
+    // margin shows between them. A page of 0.1 mm pixels, x -400 at its left
+    // edge.
     auto engine = ladderEngine();
     engine->m_bDesignDisplay = 1;
     QImage page(500, 400, QImage::Format_RGB32);
@@ -717,6 +718,9 @@ TEST(Annotations, BandNamesAreWhiteLettersOnTheGreyMargin)
             margin += page.pixel(x, y) == grey;
     }
     EXPECT_GT(margin * 3, name.width() * name.height()) << "a white box, not letters";
+    // In the design font, 3.9 mm high: the kana's marks and bars reach more
+    // than half of it.
+    EXPECT_GT(name.height(), 39 / 2) << "the name's height";
 }
 
 TEST(Annotations, AlternateRowsFromStartZeroFillTheSecondAndFourthRowAlsoWhenPrinting)
