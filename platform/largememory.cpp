@@ -63,11 +63,14 @@ void GrowHeapInHugePages(std::size_t bytes) noexcept
     char *const start = static_cast<char *>(sbrk(0));
     // A block larger than the heap's free top, taken from the heap rather
     // than mapped on its own, makes it grow now by the block and the room
-    // asked for; then blocks from 128 KB up are mapped on their own again.
+    // asked for. Setting the pad has already stopped glibc from raising the
+    // mapping threshold as large blocks come and go, so it is set where that
+    // rise would end (32 MB): a page image made at every paint reuses heap
+    // memory instead of being mapped, faulted in and unmapped each time.
     constexpr int kGrowBlock = 2 << 20;
     mallopt(M_MMAP_THRESHOLD, 2 * kGrowBlock);
     void *volatile grow = std::malloc(kGrowBlock);
-    mallopt(M_MMAP_THRESHOLD, 128 << 10);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     if (!grow)
         return;
     static_cast<char *volatile>(grow)[0] = 0;
