@@ -2783,61 +2783,75 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
     // One pass over the glyphs gives what textOut, inkInside and drawTextRun
     // work out in turn for any text: each glyph's own width and advance, the
     // outline boxes' extremes, and whether every glyph moves by the same
-    // adjustment from its own width to its advance.
+    // adjustment from its own width to its advance. The font's numbers are
+    // read into locals first: the tables written on the way might otherwise
+    // be taken to change them at every glyph.
     const qsizetype count = text.size();
     const char16_t *chars = reinterpret_cast<const char16_t *>(text.data());
-    QVarLengthArray<double, 64> widths(count);
-    QVarLengthArray<int, 64> own(count);
     const WidthTable &table = m_widthTables[widthTableFor(font.font)];
     const CodeTable<quint16>::Items &known = table.widths.items();
+    const CodeTable<WidthTable::KnownBox>::Items &boxes = table.boxes.items();
+    HPDF_Font const pdfFont = font.font;
     const double size = font.sizeLogical;
     const double em = size / 1000.0;
     const double stretch = font.widthScale;
+    const auto advanceOf = [&](qsizetype k, int own) {
+        return advances ? double(advances[k]) : size * own / 1000.0 * stretch;
+    };
+    const auto adjustmentOf = [&](int own, double width) {
+        return (own / 1000.0 * size - width / stretch) / size * 1000.0;
+    };
     constexpr double kNone = std::numeric_limits<double>::infinity();
     double left = kNone, right = -kNone;
     int top = std::numeric_limits<int>::min(), bottom = std::numeric_limits<int>::max();
     double pen = 0;
     bool evenRun = true;
     double even = 0;
+    // The first glyph's width and advance: a glyph with both equal has the
+    // same adjustment, without working it out.
+    int firstOwn = 0;
+    double firstWidth = 0;
     const bool eudc = m_info.nUseEudc != 0;
     // The boxes matter only for a text that a clip rectangle may cut.
-    bool clipped = clip && !(clip->left == 0 && clip->top == 0 && clip->right == -1
-                             && clip->bottom == -1);
+    const bool clipped = clip && !(clip->left == 0 && clip->top == 0 && clip->right == -1
+                                   && clip->bottom == -1);
     for (qsizetype k = 0; k < count; ++k) {
         const char16_t c = chars[k];
         // A private-use character is a run of its own: the general way.
         if (eudc && isPrivateUse(c))
             return false;
-        own[k] = known[c] != 0 ? known[c] - 1 : charWidthAsked(font.font, c);
-        widths[k] = advances ? double(advances[k]) : size * own[k] / 1000.0 * font.widthScale;
+        const quint16 stored = known[c];
+        const int own = stored != 0 ? stored - 1 : charWidthAsked(pdfFont, c);
+        const double width = advanceOf(k, own);
         if (clipped) {
-            const WidthTable::KnownBox &box = table.boxes[c];
+            const WidthTable::KnownBox &box = boxes[c];
             GlyphBox glyph;
             if (box.known == 2) {
                 glyph = GlyphBox{box.left, box.bottom, box.right, box.top};
             } else if (box.known == 1) {
                 return false;  // no box: the cell decides, the general way
-            } else if (const std::optional<GlyphBox> asked = glyphBox(font.font, c)) {
+            } else if (const std::optional<GlyphBox> asked = glyphBox(pdfFont, c)) {
                 glyph = *asked;
             } else {
                 return false;
             }
             // An empty outline (a blank) draws nothing.
             if (glyph.left != glyph.right || glyph.bottom != glyph.top) {
-                left = std::min(left, pen + glyph.left * em * font.widthScale);
-                right = std::max(right, pen + glyph.right * em * font.widthScale);
+                left = std::min(left, pen + glyph.left * em * stretch);
+                right = std::max(right, pen + glyph.right * em * stretch);
                 top = std::max(top, int(glyph.top));
                 bottom = std::min(bottom, int(glyph.bottom));
             }
-            pen += widths[k];
+            pen += width;
         }
         if (k + 1 < count) {
-            const double adjustment =
-                (own[k] / 1000.0 * size - widths[k] / stretch) / size * 1000.0;
-            if (k == 0)
-                even = adjustment;
-            else
-                evenRun = evenRun && std::fabs(adjustment - even) < 1e-9;
+            if (k == 0) {
+                firstOwn = own;
+                firstWidth = width;
+                even = adjustmentOf(own, width);
+            } else if (evenRun && !(own == firstOwn && width == firstWidth)) {
+                evenRun = std::fabs(adjustmentOf(own, width) - even) < 1e-9;
+            }
         }
     }
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
@@ -2878,9 +2892,11 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
             w.text("[");
             for (qsizetype k = 0; k < count; ++k) {
                 w.code(chars[k]);
-                if (k + 1 < count)
-                    w.fixed((own[k] / 1000.0 * size - widths[k] / stretch) / size * 1000.0, 3,
-                            m_adjustmentTexts);
+                if (k + 1 < count) {
+                    // Every width was asked above: the table holds it now.
+                    const int own = known[chars[k]] - 1;
+                    w.fixed(adjustmentOf(own, advanceOf(k, own)), 3, m_adjustmentTexts);
+                }
             }
             w.text("] TJ\n");
         }
