@@ -211,6 +211,35 @@ QString Cell(const std::uint8_t *row, std::size_t i)
     return text;
 }
 
+std::ptrdiff_t RowChars(const std::uint8_t *row, char16_t *out, std::ptrdiff_t room,
+                        std::ptrdiff_t *starts, std::size_t cells)
+{
+    starts[0] = 0;
+    if (!row)
+        return 0;
+    const std::uint8_t *in = row;
+    getVarint(in);
+    const std::size_t stored = getVarint(in);
+    if (stored > cells)
+        return -1;
+    std::ptrdiff_t at = 0;
+    for (std::size_t k = 0; k < stored; ++k) {
+        const CellText cell = readCell(in);
+        const auto n = std::ptrdiff_t(cell.length);
+        if (n > room - at)
+            return -1;
+        if (cell.wide) {
+            std::memcpy(out + at, cell.chars, cell.length * 2);
+        } else {
+            for (std::ptrdiff_t i = 0; i < n; ++i)
+                out[at + i] = char16_t(cell.chars[i]);
+        }
+        at += n;
+        starts[k + 1] = at;
+    }
+    return std::ptrdiff_t(stored);
+}
+
 bool CellEquals(const std::uint8_t *row, std::size_t i, QStringView text)
 {
     const CellText cell = findCell(row, i);

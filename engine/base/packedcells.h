@@ -70,6 +70,12 @@ std::uint8_t *Encode(const QStringView *cells, std::size_t count, std::uint8_t *
 std::size_t CellCount(const std::uint8_t *row);
 std::size_t RowSize(const std::uint8_t *row);
 QString Cell(const std::uint8_t *row, std::size_t i);
+// The row's stored cells read in one pass into a caller's buffer, without a
+// string made for each: cell k is out[starts[k]] up to out[starts[k + 1]].
+// Their count, or -1 (nothing certain written) when there are more than
+// `cells` or their characters do not fit in `room`.
+std::ptrdiff_t RowChars(const std::uint8_t *row, char16_t *out, std::ptrdiff_t room,
+                        std::ptrdiff_t *starts, std::size_t cells);
 bool CellEquals(const std::uint8_t *row, std::size_t i, QStringView text);
 std::vector<QString> Cells(const std::uint8_t *row);
 
@@ -85,6 +91,12 @@ public:
     const QString at(std::size_t i) const { return cell(i); }
     const QString front() const { return cell(0); }
     const QString back() const { return cell(size() - 1); }
+    // See RowChars.
+    std::ptrdiff_t chars(char16_t *out, std::ptrdiff_t room, std::ptrdiff_t *starts,
+                         std::size_t cells) const
+    {
+        return RowChars(data(), out, room, starts, cells);
+    }
     // Whether cell i (i < size()) holds exactly `text`, read in place.
     bool cellEquals(std::size_t i, QStringView text) const
     {

@@ -251,7 +251,7 @@ const CodeTable<int>::Items *OneLineTexts::knownWidths(const LOGFONT &font)
     return m_known.back().widths;
 }
 
-void OneLineTexts::draw(QString &text, RECT &rect, UINT flags)
+void OneLineTexts::draw(QString &text, RECT &rect, UINT flags, bool borrowed)
 {
     if (!m_dc)
         return;
@@ -274,6 +274,8 @@ void OneLineTexts::draw(QString &text, RECT &rect, UINT flags)
             }
         }
     }
+    if (borrowed)
+        text = QString(text.constData(), text.size());
     DrawTextBox(m_dc, text, &rect, flags, 0, 0, 0, 0, 0);
 }
 

@@ -85,7 +85,10 @@ class OneLineTexts
 {
 public:
     explicit OneLineTexts(CFDC *dc);
-    void draw(QString &text, RECT &rect, UINT flags);
+    // A borrowed text reads characters its caller owns only for the call
+    // (QString::fromRawData): it goes straight to the device, which must
+    // keep nothing of it, and a copy of it to the text layout.
+    void draw(QString &text, RECT &rect, UINT flags, bool borrowed = false);
 
 private:
     // The font's table of measured widths (see CFDC::MeasuredCharWidth).

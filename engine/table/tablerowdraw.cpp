@@ -244,6 +244,15 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
         if (e.nColumn >= 0 && e.nColumn < kColumns
             && (e.nKind == 3 || e.nKind == 4 || e.nKind == 5))
             objectColumns[size_t(e.nColumn)] = true;
+    // On a PDF page the row's stored texts are read into a buffer at once
+    // and drawn from there: the PDF device writes a text out during the call
+    // and keeps nothing of it. Anything that may keep a text gets a copy.
+    const bool borrowTexts = dc->IsVectorPage() && lineOffset >= 0;
+    constexpr std::ptrdiff_t kRoom = 512;
+    char16_t room[kRoom];
+    std::array<std::ptrdiff_t, kColumns + 1> starts;
+    const std::ptrdiff_t storedCells =
+        borrowTexts ? t.StoredRowChars(row, room, kRoom, starts.data(), kColumns) : -1;
     for (int c = 0; c < columns; ++c) {
         const int indent = splitIndentAt(t, c);
         if (indent >= 0) {
@@ -270,7 +279,12 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
         RECT textBox{x, top, x + std::max(0, cells - 1) * p, bottom};
         RECT objectBox = textBox;
         bool duplicate = false;
-        QString text = t.GetCellText(duplicate, textBox, lineOffset, row, c, g.page, true);
+        QString text;
+        if (storedCells < 0 || !t.ShowsStoredText(c, g.page))
+            text = t.GetCellText(duplicate, textBox, lineOffset, row, c, g.page, true);
+        else if (c < storedCells)
+            text = QString::fromRawData(reinterpret_cast<const QChar *>(room + starts[size_t(c)]),
+                                        starts[size_t(c) + 1] - starts[size_t(c)]);
         RECT mergedObjectBox = textBox;
         RECT cellBox{textBox.left - p / 2, textBox.top, textBox.right + p / 2, textBox.bottom};
         if (!t.ColumnShown(c))
@@ -376,12 +390,12 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
             // A shape of a decoration macro lies under the cell's text.
             if (DrawTableCellObject(t, c, dc, host, objectBox, h, p, deco.drawItem, offset, true)
                 == 0)
-                drawn = DrawTableCellObject(t, c, dc, host, objectBox, h, p, text, offset,
-                                            false)
+                drawn = DrawTableCellObject(t, c, dc, host, objectBox, h, p,
+                                            QString(text.constData(), text.size()), offset, false)
                         != 0;
         } else if (objectColumns[size_t(c)] || text.startsWith(u'@')) {
             drawn = DrawTableCellObject(t, c, dc, host, inSingle ? mergedObjectBox : objectBox, h,
-                                        p, text, offset, false)
+                                        p, QString(text.constData(), text.size()), offset, false)
                     != 0;
         }
         if (!drawn && !text.isEmpty()) {
@@ -389,7 +403,7 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
                 text.remove(0, 1);
             if (s.AddSpace > 0)
                 text = t.ApplyAddSpace(c, text);
-            fonts.drawText(text, textBox, flags);
+            fonts.drawText(text, textBox, flags, borrowTexts);
         }
         if (before != kNoColor)
             dc->SetTextColor(before);

@@ -33,8 +33,11 @@ public:
     // Selects `font` (null: the detail font) with the style bits of
     // `decoration` applied.
     void use(CFont *font, int decoration);
-    // Draws a cell's text in the font selected last.
-    void drawText(QString &text, RECT &box, UINT flags) { m_texts.draw(text, box, flags); }
+    // Draws a cell's text in the font selected last (borrowed: see OneLineTexts::draw).
+    void drawText(QString &text, RECT &box, UINT flags, bool borrowed)
+    {
+        m_texts.draw(text, box, flags, borrowed);
+    }
 
 private:
     // The font a cell asks for resolved to the font it selects: one object

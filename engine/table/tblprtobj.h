@@ -322,6 +322,17 @@ public:
     // suppressed repeat.
     QString GetCellText(bool &duplicate, RECT &box, int lineOffset, int row, int column,
                         int page, bool firstCall);
+    // The stored texts of a row read into a buffer at once (see
+    // cellcodec::RowChars): the cells a column shows as stored
+    // (ShowsStoredText) are read from there without a string each.
+    std::ptrdiff_t StoredRowChars(int row, char16_t *out, std::ptrdiff_t room,
+                                  std::ptrdiff_t *starts, std::size_t cells) const
+    {
+        return row < 0 || row >= RowCount() ? -1
+                                            : m_rows[size_t(row)].chars(out, room, starts, cells);
+    }
+    // Whether GetCellText gives (row, column)'s stored text as it is.
+    bool ShowsStoredText(int column, int page) const;
     // Columns of the first join of (row, column), -1 when none.
     int FindColumnJoin(int row, int column, int *align, COLORREF *text, COLORREF *fill) const;
     // The joins that may lie on rows [first, end), in the order they were

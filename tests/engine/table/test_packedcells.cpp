@@ -45,6 +45,41 @@ TEST(PackedCells, HoldTheirTextsExactly)
     EXPECT_TRUE(PackedCells(std::vector<QString>{}) == PackedCells());
 }
 
+// A row's cells read into a caller's buffer in one pass: narrow, wide and
+// empty cells one after another; a row whose characters or cells do not fit
+// is refused whole.
+TEST(PackedCells, RowCharsReadIntoABufferWhereTheyFit)
+{
+    const PackedCells cells({QStringLiteral("A-000001"), QString(),
+                             QStringLiteral("ボールペン（黒）"), QStringLiteral("é½"), QString()});
+    struct Case {
+        const char *name;
+        std::ptrdiff_t room;
+        std::size_t cells;
+        std::ptrdiff_t count;
+    };
+    const Case cases[] = {
+        {"fits", 18, 8, 4},  // the empty cell at the end is not stored
+        {"too few characters of room", 17, 8, -1},
+        {"too few cells", 18, 3, -1},
+    };
+    const QStringList expected = {QStringLiteral("A-000001"), QString(),
+                                  QStringLiteral("ボールペン（黒）"), QStringLiteral("é½")};
+    for (const Case &c : cases) {
+        char16_t buffer[32] = {};
+        std::ptrdiff_t starts[9] = {};
+        ASSERT_EQ(cells.chars(buffer, c.room, starts, c.cells), c.count) << c.name;
+        for (std::ptrdiff_t k = 0; k < c.count; ++k)
+            EXPECT_EQ(QStringView(buffer + starts[k], starts[k + 1] - starts[k]),
+                      expected[k])
+                << c.name << " " << k;
+    }
+    std::ptrdiff_t starts[1] = {-1};
+    char16_t buffer[1];
+    EXPECT_EQ(PackedCells().chars(buffer, 1, starts, 0), 0);
+    EXPECT_EQ(starts[0], 0);
+}
+
 // Cells read one at a time, some kept and some dropped at once, narrow and
 // wide, longer and shorter than the one before: a text read later never
 // changes one still held, and each reads back exactly.
