@@ -251,7 +251,8 @@ const CodeTable<int>::Items *OneLineTexts::knownWidths(const LOGFONT &font)
     return m_known.back().widths;
 }
 
-void OneLineTexts::draw(QString &text, RECT &rect, UINT flags, bool borrowed)
+void OneLineTexts::draw(QString &text, RECT &rect, UINT flags, bool borrowed,
+                        const CFont *lasting)
 {
     if (!m_dc)
         return;
@@ -260,12 +261,31 @@ void OneLineTexts::draw(QString &text, RECT &rect, UINT flags, bool borrowed)
         if (rect.right == rect.left || rect.bottom == rect.top)
             return;
         const CFont *font = m_dc->m_hDC ? m_dc->m_hDC->GetCurrentFont() : nullptr;
-        if (font && font->isCreated() && HasKnownLineWidths(font->description())
-            && IsOneLineText(text, flags)) {
+        LastingFont *found = nullptr;
+        if (font && font == lasting) {
+            for (LastingFont &known : m_lasting)
+                if (known.font == font) {
+                    found = &known;
+                    break;
+                }
+            if (!found) {
+                m_lasting.append({font,
+                                  font->isCreated() && HasKnownLineWidths(font->description()),
+                                  nullptr});
+                found = &m_lasting.back();
+            }
+        }
+        const bool knownLine = found ? found->knownLine
+                                     : font && font->isCreated()
+                                           && HasKnownLineWidths(font->description());
+        if (knownLine && IsOneLineText(text, flags)) {
             const LOGFONT &lf = font->description();
+            const CodeTable<int>::Items *widths =
+                found ? (found->widths ? found->widths : (found->widths = knownWidths(lf)))
+                      : knownWidths(lf);
             QVarLengthArray<int, 64> advances;
             POINT at{};
-            switch (PlaceKnownOneLine(lf, knownWidths(lf), text, rect, flags, 0, advances, at)) {
+            switch (PlaceKnownOneLine(lf, widths, text, rect, flags, 0, advances, at)) {
             case KnownLine::Unknown: break;
             case KnownLine::Empty: return;
             case KnownLine::Placed:

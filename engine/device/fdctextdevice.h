@@ -88,11 +88,22 @@ public:
     // A borrowed text reads characters its caller owns only for the call
     // (QString::fromRawData): it goes straight to the device, which must
     // keep nothing of it, and a copy of it to the text layout.
-    void draw(QString &text, RECT &rect, UINT flags, bool borrowed = false);
+    // `lasting`, when not null, is a font that stays alive and unchanged as
+    // long as this object: what a text in it needs of the font is found once.
+    void draw(QString &text, RECT &rect, UINT flags, bool borrowed = false,
+              const CFont *lasting = nullptr);
 
 private:
     // The font's table of measured widths (see CFDC::MeasuredCharWidth).
     const CodeTable<int>::Items *knownWidths(const LOGFONT &font);
+    // What draw() found of a lasting font: whether a line's widths in it can
+    // be known, and its table (null until a one-line text asked for it).
+    struct LastingFont {
+        const CFont *font;
+        bool knownLine;
+        const CodeTable<int>::Items *widths;
+    };
+    QVarLengthArray<LastingFont, 8> m_lasting;
 
     CFDC *m_dc;
     bool m_placesChars;  // neither Excel (whole texts) nor HTML (markup)

@@ -36,7 +36,8 @@ public:
     // Draws a cell's text in the font selected last (borrowed: see OneLineTexts::draw).
     void drawText(QString &text, RECT &box, UINT flags, bool borrowed)
     {
-        m_texts.draw(text, box, flags, borrowed);
+        // Every font this selects lives as long as the page's cells.
+        m_texts.draw(text, box, flags, borrowed, m_selected);
     }
 
 private:
