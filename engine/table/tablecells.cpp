@@ -276,17 +276,6 @@ QString CTblPrtObj::GetCellText(bool &duplicate, RECT &box, int lineOffset, int 
     return mergeCell(*this, range, text, duplicate, box, lineOffset, row, column, page, firstCall);
 }
 
-bool CTblPrtObj::ShowsStoredText(int column, int page) const
-{
-    // Neither the second range (active when its first column is above 0)
-    // nor the first holds the column on this page.
-    const bool inSingle = page != 0 && s.SinglMarg[0] > 0 && column >= s.SinglMarg[0]
-                          && column <= s.SinglMarg[1];
-    const bool inMerge = s.Marg[2] == 0 && column >= s.Marg[0] && column <= s.Marg[1]
-                         && page != 0;
-    return !inSingle && !inMerge;
-}
-
 QString CTblPrtObj::ApplyAddSpace(int column, const QString &text) const
 {
     const int count = std::clamp(s.AddSpace, 0, kMaxAddSpace);

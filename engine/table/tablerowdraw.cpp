@@ -393,13 +393,13 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
                 drawn = DrawTableCellObject(t, c, dc, host, objectBox, h, p,
                                             QString(text.constData(), text.size()), offset, false)
                         != 0;
-        } else if (objectColumns[size_t(c)] || text.startsWith(u'@')) {
+        } else if (objectColumns[size_t(c)] || (!text.isEmpty() && text.at(0) == u'@')) {
             drawn = DrawTableCellObject(t, c, dc, host, inSingle ? mergedObjectBox : objectBox, h,
                                         p, QString(text.constData(), text.size()), offset, false)
                     != 0;
         }
         if (!drawn && !text.isEmpty()) {
-            if (t.m_totalled[size_t(c)] && text.front() == QChar(0x3000))
+            if (t.m_totalled[size_t(c)] && text.at(0) == QChar(0x3000))
                 text.remove(0, 1);
             if (s.AddSpace > 0)
                 text = t.ApplyAddSpace(c, text);

@@ -331,8 +331,17 @@ public:
         return row < 0 || row >= RowCount() ? -1
                                             : m_rows[size_t(row)].chars(out, room, starts, cells);
     }
-    // Whether GetCellText gives (row, column)'s stored text as it is.
-    bool ShowsStoredText(int column, int page) const;
+    // Whether GetCellText gives a cell's stored text as it is: neither the
+    // second range (active when its first column is above 0) nor the first
+    // holds the column on this page.
+    bool ShowsStoredText(int column, int page) const
+    {
+        const bool inSingle = page != 0 && s.SinglMarg[0] > 0 && column >= s.SinglMarg[0]
+                              && column <= s.SinglMarg[1];
+        const bool inMerge = s.Marg[2] == 0 && column >= s.Marg[0] && column <= s.Marg[1]
+                             && page != 0;
+        return !inSingle && !inMerge;
+    }
     // Columns of the first join of (row, column), -1 when none.
     int FindColumnJoin(int row, int column, int *align, COLORREF *text, COLORREF *fill) const;
     // The joins that may lie on rows [first, end), in the order they were

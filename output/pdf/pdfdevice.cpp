@@ -2909,6 +2909,18 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
 int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QString &source,
                        const int *advances)
 {
+    const bool opaque = (options & ETO_OPAQUE) || m_bkMode == OPAQUE;
+    // An upright text without background or bars, the most of a page, goes
+    // the plain way at once: none of the forms below is for it.
+    if (m_page && !source.isEmpty() && m_plainTextPath && !opaque) {
+        const FontState &font = fontState();
+        if (font.angle == 0 && !font.vertical && !font.italic && !font.underline && !font.strike
+            && font.font && font.widthScale > 0
+            && plainTextOut(x, y, clip, source, advances, font)) {
+            m_lastPaintAt = -1;
+            return 1;
+        }
+    }
     // An embedded vertical face draws its punctuation in the forms vertical
     // writing uses, as the screens do; a named one leaves them to the
     // reader's vertical encoding, which picks the same forms.
@@ -2917,7 +2929,6 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
     const QString &text = embeddedVertical ? (formed = verticalForms(source)) : source;
     if (!m_page)
         return 0;
-    const bool opaque = (options & ETO_OPAQUE) || m_bkMode == OPAQUE;
     if (text.isEmpty()) {
         if (opaque && clip)
             Rectangle(clip->left, clip->top, clip->right, clip->bottom);
@@ -2925,12 +2936,6 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
     }
     // Kept where it is: nothing below asks for another font's state.
     const FontState &font = fontState();
-    if (m_plainTextPath && !opaque && font.angle == 0 && !font.vertical && !font.italic
-        && !font.underline && !font.strike && font.font && font.widthScale > 0
-        && plainTextOut(x, y, clip, text, advances, font)) {
-        m_lastPaintAt = -1;
-        return 1;
-    }
     std::vector<double> &widths = m_advances;
     double total = 0;
     double naturalLast = 0;
