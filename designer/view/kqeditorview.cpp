@@ -396,6 +396,9 @@ void CKQEditorView::resizeEvent(QResizeEvent *event)
     ui::PageDesk::resizeEvent(event);
     if (m_startFit >= 0 && !viewport()->size().isEmpty())
         selectZoomChoice(m_startFit);
+    // The rulers take the page's new place now: told only by the paint that
+    // follows, they would be painted with the old one and then again.
+    sendRulerGeometry();
 }
 
 void CKQEditorView::wheelEvent(QWheelEvent *event)

@@ -1,7 +1,8 @@
 // A user adjusts a ladder form's bands on the rulers of the designer's main
 // window: the vertical ruler shows the band boundaries, dragging the detail
 // boundary 10 mm down moves the detail band's objects with it, Ctrl+Z takes
-// it back, the drag is made again and the form saved and read back. A
+// it back, the drag is made again and the form saved and read back; made
+// smaller, the window's rulers follow the page before it is painted. A
 // sticker sheet's start marker is dragged on the horizontal ruler.
 
 #include "tests/designer/journeys/journey.h"
@@ -104,6 +105,24 @@ TEST(JourneyRulers, LadderBoundaryDraggedUndoneAndSaved)
     EXPECT_FALSE(ruler->isVisible());
     d.command(designer::cmd::kRulers);
     EXPECT_TRUE(ruler->isVisible());
+
+    // The window made smaller, the page fitted to its height as at the start:
+    // the rulers measure the page where the canvas now places it before the
+    // canvas paints there, so that they paint once, with the page, and not
+    // again after it.
+    d.view->StartFit(0);
+    d.view->viewport()->repaint();
+    const designer::RulerGeometry before = d.view->ComputeRulerGeometry();
+    d.frame->resize(kWindow.width() - 300, kWindow.height() - 300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const designer::RulerGeometry placed = d.view->ComputeRulerGeometry();
+    ASSERT_GT(placed.pixelsPerCm, 1);
+    ASSERT_NE(placed.paperHeight, before.paperHeight);
+    for (designer::CRulerBar *bar : {d.frame->horizontalRuler(), ruler}) {
+        EXPECT_EQ(bar->model().geometry().paperWidth, placed.paperWidth);
+        EXPECT_EQ(bar->model().geometry().paperHeight, placed.paperHeight);
+        EXPECT_DOUBLE_EQ(bar->model().geometry().pixelsPerCm, placed.pixelsPerCm);
+    }
 }
 
 TEST(JourneyRulers, StickerStartDraggedOnTheHorizontalRuler)
