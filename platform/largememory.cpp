@@ -60,24 +60,43 @@ void GrowHeapInHugePages(std::size_t bytes) noexcept
     // its top when memory is given back.
     if (mallopt(M_TOP_PAD, int(bytes)) == 0)
         return;
-    char *const start = static_cast<char *>(sbrk(0));
-    // A block larger than the heap's free top, taken from the heap rather
-    // than mapped on its own, makes it grow now by the block and the room
-    // asked for. Setting the pad has already stopped glibc from raising the
-    // mapping threshold as large blocks come and go, so it is set where that
-    // rise would end (32 MB): a page image made at every paint reuses heap
-    // memory instead of being mapped, faulted in and unmapped each time.
-    constexpr int kGrowBlock = 2 << 20;
-    mallopt(M_MMAP_THRESHOLD, 2 * kGrowBlock);
-    void *volatile grow = std::malloc(kGrowBlock);
+    // Blocks up to 32 MB come from the heap: glibc would raise its mapping
+    // threshold there as large blocks come and go (setting the pad stops
+    // that), and a block mapped on its own is faulted in 4 KB at a time
+    // afresh each time (a page image made at every paint).
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    if (!grow)
+    // The kernel backs only whole aligned 2 MB ranges with huge pages, and
+    // only where no page of the range is in memory yet when it is first
+    // touched; the heap's free top starts wherever the start-up left it.
+    // A block that stays taken, reaching up to just below the next boundary,
+    // makes the heap grow by it and the room asked for, and leaves the free
+    // top's header, the only part of it glibc writes, below the boundary.
+    // Only that block's header is ever written: it costs no memory.
+    const struct mallinfo2 before = mallinfo2();
+    const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    if (end == std::uintptr_t(-1) || before.keepcost > end)
         return;
-    static_cast<char *volatile>(grow)[0] = 0;
-    char *const end = static_cast<char *>(sbrk(0));
-    std::free(grow);
-    if (start != reinterpret_cast<char *>(-1) && end > start)
-        AdviseHugePages(start, std::size_t(end - start));
+    const std::uintptr_t top = end - before.keepcost;
+    constexpr std::uintptr_t kHeader = 2 * sizeof(std::size_t);
+    constexpr std::uintptr_t kLeast = 4 * kHeader;  // a chunk glibc splits off
+    std::uintptr_t boundary = (top + kLeast + kHeader + kHugePageBytes - 1)
+                              & ~std::uintptr_t(kHugePageBytes - 1);
+    // Larger than the free top, so that the heap grows now.
+    while (boundary - kHeader - top < before.keepcost + kLeast)
+        boundary += kHugePageBytes;
+    // A chunk is the block and its 8-byte size field.
+    static void *below = nullptr;
+    below = std::malloc(std::size_t(boundary - kHeader - top) - sizeof(std::size_t));
+    if (!below)
+        return;
+    const struct mallinfo2 after = mallinfo2();
+    const auto grown = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    if (grown - after.keepcost != boundary - kHeader) {
+        std::free(below);  // not taken from the top: the heap stays as it was
+        below = nullptr;
+        return;
+    }
+    AdviseHugePages(reinterpret_cast<void *>(boundary), std::size_t(grown - boundary));
 }
 
 void UnmapLargeBlock(void *block, std::size_t bytes) noexcept

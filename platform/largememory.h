@@ -31,8 +31,9 @@ char *AdviseHugePages(void *begin, std::size_t bytes) noexcept;
 // program that makes many small objects at its start (the designer's widgets,
 // some 10 MB of them): each fresh 4 KB page of a heap growing bit by bit costs
 // a fault, a 2 MB page one for 512. Pages are still only made resident when
-// touched; the heap keeps that much room at its top while the program runs.
-// Call first thing in main; at most 1 GB.
+// touched; the heap keeps that much room at its top while the program runs,
+// and its next blocks start at a huge-page boundary (the few hundred KB the
+// start-up made stay where they are). Call first thing in main; at most 1 GB.
 void GrowHeapInHugePages(std::size_t bytes) noexcept;
 
 // An allocator for vectors that may grow large: small allocations come from

@@ -1,11 +1,16 @@
 // Large blocks start at a huge-page boundary and hold what is written to
 // them; vectors using the allocator keep their items across the threshold;
-// advice covers only the whole huge pages inside a range.
+// advice covers only the whole huge pages inside a range; a heap grown in
+// huge pages hands out its next blocks from a huge-page boundary on, in a
+// range the kernel may back with huge pages.
 #include "platform/largememory.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -70,4 +75,55 @@ TEST(LargeMemory, AdviceCoversTheWholeHugePagesInsideARange)
         }
     }
     platform::UnmapLargeBlock(block, 4 * kHugePageBytes);
+}
+
+namespace {
+
+// The "THPeligible" line of /proc/self/smaps for the mapping holding `p`:
+// 1 where the kernel may back it with huge pages; -1 when not found.
+int hugePageEligible(const void *p)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return -1;
+    bool inside = false;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        const int dash = line.indexOf('-');
+        const int space = line.indexOf(' ');
+        // A mapping's line starts "from-to perms"; its fields' lines "Name:".
+        if (dash > 0 && space > dash && line[space - 1] != ':') {
+            bool ok1 = false, ok2 = false;
+            const auto from = std::uintptr_t(line.left(dash).toULongLong(&ok1, 16));
+            const auto to = std::uintptr_t(line.mid(dash + 1, space - dash - 1).toULongLong(&ok2, 16));
+            inside = ok1 && ok2 && from <= address(p) && address(p) < to;
+        } else if (inside && line.startsWith("THPeligible:")) {
+            return line.mid(12).trimmed().toInt();
+        }
+    }
+    return -1;
+}
+
+bool hugePagesOffered()
+{
+    QFile enabled(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+    return enabled.open(QIODevice::ReadOnly) && !enabled.readAll().contains("[never]");
+}
+
+} // namespace
+
+// Runs in a process of its own (tests/own-process.txt): it sets the heap of
+// the whole process.
+TEST(LargeMemoryHeap, NextBlocksStartAtAHugePageBoundaryInAdvisedMemory)
+{
+    platform::GrowHeapInHugePages(std::size_t(4) << 20);
+    // Larger than any block the start freed, so that it comes from the top.
+    void *block = std::malloc(std::size_t(256) << 10);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(address(block) % kHugePageBytes, 0u);
+    if (hugePagesOffered()) {
+        EXPECT_EQ(hugePageEligible(block), 1);
+    }
+    std::memset(block, 0x5A, std::size_t(256) << 10);
+    EXPECT_EQ(static_cast<unsigned char *>(block)[(256 << 10) - 1], 0x5A);
+    std::free(block);
 }

@@ -16,6 +16,7 @@
 
 #include "control/core/tavrinx7.h"
 #include "platform/commandhelp.h"
+#include "platform/largememory.h"
 #include "platform/outofmemory.h"
 #include "platform/qttranslations.h"
 
@@ -381,6 +382,10 @@ int startWindowHost(char **argv)
 
 int main(int argc, char **argv)
 {
+    // A one-page run makes some 2.5 MB of blocks (the form, fonts and their
+    // tables, the faces cut for embedding): in 2 MB pages rather than 4 KB
+    // ones, some 600 page faults fewer, the resident size as before.
+    platform::GrowHeapInHugePages(std::size_t(8) << 20);
     platform::ExitOnOutOfMemory("tavrinx7");
     // Fonts and page drawing need a GUI application; no window is shown
     // unless one is asked for.
