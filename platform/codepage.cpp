@@ -12,6 +12,10 @@
 #include <iconv.h>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -352,8 +356,15 @@ int decodeRuns(iconv_t cd, TextCode code, bool initial, const char *data, qsizet
             std::memcpy(&eight, bytes + at, sizeof eight);
             if (eight & 0x8080808080808080ull)
                 break;
+#if defined(__SSE2__)
+            // Widened to eight units with one store (the loop below is not).
+            const __m128i narrow = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(bytes + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(dst),
+                             _mm_unpacklo_epi8(narrow, _mm_setzero_si128()));
+#else
             for (int k = 0; k < 8; ++k)
                 dst[k] = char16_t(bytes[at + k]);
+#endif
             dst += 8;
             at += 8;
         }

@@ -267,6 +267,14 @@ int SplitDataLineViews(std::vector<QStringView> &fields, int capacity, QStringVi
     char16_t *scratch = nullptr;  // where the next unescaped field goes
     fields.clear();
     splitSegments(capacity, preparedLine(line, keepBlanks), r, [&](int, QStringView segment) {
+        // The commonest field, unquoted and not ending in a blank, is the
+        // field as it stands (shapeOf would find the same).
+        if (segment.isEmpty()
+            || (segment.size() <= r.unquotedLimit && segment.front() != u'"'
+                && !IsBlank(segment.back()))) {
+            fields.push_back(segment);
+            return;
+        }
         const FieldShape shape = shapeOf(segment, r);
         if (!shape.escapes) {
             fields.push_back(shape.text);
