@@ -611,18 +611,23 @@ int FormatNumberInto(double x, const QString &picture, char16_t *out)
     char16_t buffer[kFormattedNumberRoom];
     char16_t *end = buffer + kFormattedNumberRoom;
     char16_t *p = end;
-    int written = 0;
+    int inGroup = 0;
     do {
-        if (written > 0 && written % 3 == 0)
+        if (inGroup == 3) {
             *--p = u',';
+            inGroup = 0;
+        }
         *--p = char16_t(u'0' + rest % 10);
         rest /= 10;
-        ++written;
+        ++inGroup;
     } while (rest);
     if (whole < 0)
         *--p = u'-';
-    std::memcpy(out, p, size_t(end - p) * sizeof(char16_t));
-    return int(end - p);
+    // A few units: copied by hand rather than by a call.
+    const int length = int(end - p);
+    for (int k = 0; k < length; ++k)
+        out[k] = p[k];
+    return length;
 }
 
 QString FormatNumberUsing(double x, const QString &picture)

@@ -246,7 +246,8 @@ DataLineResult CTestDataDlg::ProcessCommandLine(int lineNumber, int dataSet, QSt
         m_views.push_back(QStringView());
     }
     m_bTextsTaken = false;
-    if (m_views[0].startsWith(u"[@")) {
+    const QStringView head = m_views[0];
+    if (head.size() >= 2 && head[0] == u'[' && head[1] == u'@') {
         TakeFieldTexts();
         const QString first = m_fields[0];
         for (size_t i = 0; i < std::size(kCommands); ++i) {
