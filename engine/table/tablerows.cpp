@@ -199,7 +199,12 @@ int CTblPrtObj::ImportRecord(const QStringView *fields, int count)
         const RecordNumbersOpen keeping(this);
         AddRecord(record.data(), n, 0);
         if (!s.HSHIDE) {
-            AddRow(record.data(), n, -1, 0);
+            // The row's cells after the last text are empty however many
+            // are handed over: those are not walked again.
+            int filled = n;
+            while (filled > 0 && record[filled - 1].isEmpty())
+                --filled;
+            AddRow(record.data(), filled, -1, 0);
         } else {
             for (int &r : m_levelRows)
                 ++r;
