@@ -314,6 +314,11 @@ qsizetype convertShiftJisRun(const unsigned char *bytes, qsizetype at, qsizetype
         return -1;
     char16_t *out = dst;
     qsizetype i = at;
+    // Kana and kanji of a run mostly share their first byte: its block, once
+    // made, is looked up again only when the first byte changes (until then
+    // every character asks, as the making counts them).
+    int lead = -1;
+    const ShiftJisBlock *block = nullptr;
     while (i < size) {
         if (i > at && bytes[i] < 0x80 && !shiftJisTakesNext(bytes[i - 1]))
             break;
@@ -324,7 +329,10 @@ qsizetype convertShiftJisRun(const unsigned char *bytes, qsizetype at, qsizetype
         }
         if (i + 1 >= size)
             return -1;
-        const ShiftJisBlock *block = shiftJisBlock(bytes[i]);
+        if (bytes[i] != lead || !block) {
+            lead = bytes[i];
+            block = shiftJisBlock(lead);
+        }
         const char16_t pair = block ? block->units[bytes[i + 1]] : u'\0';
         if (!pair)
             return -1;

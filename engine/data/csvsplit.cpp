@@ -266,7 +266,7 @@ int SplitDataLineViews(std::vector<QStringView> &fields, int capacity, QStringVi
     const SplitRules r = dataLineRules(tabSeparated, doubledQuotes, keepBlanks);
     char16_t *scratch = nullptr;  // where the next unescaped field goes
     fields.clear();
-    splitSegments(capacity, preparedLine(line, keepBlanks), r, [&](int, QStringView segment) {
+    splitSegments(capacity, preparedLine(line, keepBlanks), r, [&](int, QStringView segment) __attribute__((always_inline)) {
         // The commonest field, unquoted and not ending in a blank, is the
         // field as it stands (shapeOf would find the same).
         if (segment.isEmpty()
