@@ -354,7 +354,13 @@ double TextToNumber(QStringView text)
         if (i == n)
             return double(whole);
     }
-    if (text.size() > 30)
+    if (text.size() > 30 || text.isEmpty())
+        return 0.0;
+    // A text that starts with none of a number's characters (a name, a code)
+    // holds none: the reading below would stop at its first character.
+    if (const char16_t first = text[0].unicode();
+        !(first == u' ' || first == u',' || first == u'\\' || first == u'-' || first == u'.'
+          || (first >= u'0' && first <= u'9') || first == u'△' || first == u'▲'))
         return 0.0;
     qsizetype i = 0;
     while (i < text.size() && text[i] == u' ')

@@ -442,8 +442,13 @@ void CTblPrtObj::accumulateGrand(const QStringView *fields, int count, int segme
         // An empty field of a column without numbers is 0 (most of a record's
         // cells are spare ones).
         const QStringView field = fields[c];
-        const double v =
-            field.isEmpty() && !(m_columnFlags[size_t(c)] & 0x1) ? 0.0 : fieldValue(c, field);
+        // A column without numbers reads its number unrounded (fieldValue's
+        // way for it), and none from an empty field.
+        double v = 0.0;
+        if (m_columnFlags[size_t(c)] & 0x1)
+            v = fieldValue(c, field);
+        else if (!field.isEmpty())
+            v = TextToNumber(field);
         if (keptValues)
             keptValues[c] = v;
         m_grand[size_t(segment)][size_t(c)].add(v);
