@@ -12,6 +12,10 @@
 #include <iconv.h>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -143,11 +147,16 @@ namespace {
 // character, or an invalid sequence skipped (see convertRun), may take an
 // ASCII byte after its first byte (Shift-JIS 0x81-0x9F and 0xE0-0xFC, EUC-JP
 // 0x81 and above) or two after 0x8F in EUC-JP: the run goes on past such bytes.
+inline bool shiftJisTakesNext(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
 qsizetype nonAsciiRunEnd(const unsigned char *bytes, qsizetype at, qsizetype size, TextCode code)
 {
     const bool euc = code == TextCode::EucJp;
     const auto takesNext = [euc](unsigned char b) {
-        return euc ? b >= 0x81 : (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        return euc ? b >= 0x81 : shiftJisTakesNext(b);
     };
     qsizetype end = at + 1;
     while (end < size
@@ -291,33 +300,47 @@ inline const ShiftJisBlock *shiftJisBlock(int first)
     return makeShiftJisBlock(first);
 }
 
-// One Shift-JIS run converted through the blocks at dst; false, with dst
-// unchanged, where a byte is not part of a whole character the blocks know
-// (iconv then converts the run and replaces what it cannot read).
-bool convertShiftJisRun(const unsigned char *bytes, qsizetype size, char16_t *&dst)
+// The Shift-JIS run from the byte at `at` converted through the blocks at
+// dst, its end found on the way where nonAsciiRunEnd finds it (no run ends
+// inside a character the blocks read: a first byte takes the next); that
+// end, or -1, with dst unchanged, where a byte is not part of a whole
+// character the blocks know (iconv then converts the run and replaces what
+// it cannot read).
+qsizetype convertShiftJisRun(const unsigned char *bytes, qsizetype at, qsizetype size,
+                             char16_t *&dst)
 {
     const ShiftJisBlock *singles = shiftJisBlock(kSingleBytes);
     if (!singles)
-        return false;
+        return -1;
     char16_t *out = dst;
-    qsizetype i = 0;
+    qsizetype i = at;
+    // Kana and kanji of a run mostly share their first byte: its block, once
+    // made, is looked up again only when the first byte changes (until then
+    // every character asks, as the making counts them).
+    int lead = -1;
+    const ShiftJisBlock *block = nullptr;
     while (i < size) {
+        if (i > at && bytes[i] < 0x80 && !shiftJisTakesNext(bytes[i - 1]))
+            break;
         if (const char16_t single = singles->units[bytes[i]]) {
             *out++ = single;
             ++i;
             continue;
         }
         if (i + 1 >= size)
-            return false;
-        const ShiftJisBlock *block = shiftJisBlock(bytes[i]);
+            return -1;
+        if (bytes[i] != lead || !block) {
+            lead = bytes[i];
+            block = shiftJisBlock(lead);
+        }
         const char16_t pair = block ? block->units[bytes[i + 1]] : u'\0';
         if (!pair)
-            return false;
+            return -1;
         *out++ = pair;
         i += 2;
     }
     dst = out;
-    return true;
+    return i;
 }
 
 // The text at dst run by run: ASCII bytes are the same characters in both
@@ -341,8 +364,15 @@ int decodeRuns(iconv_t cd, TextCode code, bool initial, const char *data, qsizet
             std::memcpy(&eight, bytes + at, sizeof eight);
             if (eight & 0x8080808080808080ull)
                 break;
+#if defined(__SSE2__)
+            // Widened to eight units with one store (the loop below is not).
+            const __m128i narrow = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(bytes + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(dst),
+                             _mm_unpacklo_epi8(narrow, _mm_setzero_si128()));
+#else
             for (int k = 0; k < 8; ++k)
                 dst[k] = char16_t(bytes[at + k]);
+#endif
             dst += 8;
             at += 8;
         }
@@ -352,8 +382,9 @@ int decodeRuns(iconv_t cd, TextCode code, bool initial, const char *data, qsizet
             *dst++ = char16_t(bytes[at++]);
             continue;
         }
-        const qsizetype runEnd = nonAsciiRunEnd(bytes, at, size, code);
-        if (!table || !convertShiftJisRun(bytes + at, runEnd - at, dst)) {
+        qsizetype runEnd = table ? convertShiftJisRun(bytes, at, size, dst) : -1;
+        if (runEnd < 0) {
+            runEnd = nonAsciiRunEnd(bytes, at, size, code);
             if (!initial)
                 iconv(cd, nullptr, nullptr, nullptr, nullptr);
             initial = true;
@@ -387,11 +418,12 @@ bool decodeShiftJisByRuns(const char *data, qsizetype size, QString &out)
 
 } // namespace
 
-QString decodeTextReplacing(const char *data, qsizetype size, TextCode code, int *replaced)
+int decodeTextReplacingInto(QString &out, const char *data, qsizetype size, TextCode code)
 {
     int count = 0;
-    QString out;
-    if (size > 0 && code == TextCode::Utf8) {
+    if (size <= 0) {
+        out = QString();
+    } else if (code == TextCode::Utf8) {
         QStringDecoder dec(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         out = dec.decode(QByteArrayView(data, size));
         if (dec.hasError()) {
@@ -399,22 +431,32 @@ QString decodeTextReplacing(const char *data, qsizetype size, TextCode code, int
             const qsizetype own = QByteArrayView(data, size).count("\xEF\xBF\xBD");
             count = int(out.count(QChar(0xFFFD)) - own);
         }
-    } else if (size > 0) {
+    } else {
         // Shift-JIS runs are mostly read from the table of its characters:
         // the decoder is put in its initial state only when a run needs it.
         const bool table = code == TextCode::ShiftJis;
         iconv_t cd = decoderFor(code, !table);
         if (cd == reinterpret_cast<iconv_t>(-1)) {
-            if (replaced)
-                *replaced = int(size);
-            return QString(size, QChar(0xFFFD));
+            out = QString(size, QChar(0xFFFD));
+            return int(size);
         }
-        out = QString(size + 1, Qt::Uninitialized);
+        // A line read after a line goes into the block of the one before.
+        if (out.isDetached() && out.capacity() >= size + 1)
+            out.resize(size + 1);
+        else
+            out = QString(size + 1, Qt::Uninitialized);
         char16_t *const outStart = reinterpret_cast<char16_t *>(out.data());
         char16_t *dst = outStart;
         count = decodeRuns(cd, code, !table, data, size, dst, false);
         out.truncate(dst - outStart);
     }
+    return count;
+}
+
+QString decodeTextReplacing(const char *data, qsizetype size, TextCode code, int *replaced)
+{
+    QString out;
+    const int count = decodeTextReplacingInto(out, data, size, code);
     if (replaced)
         *replaced = count;
     return out;
@@ -528,6 +570,22 @@ constexpr std::array<std::uint8_t, 256> characterLengths(TextCode code)
 constexpr std::array<std::uint8_t, 256> kShiftJisLengths = characterLengths(TextCode::ShiftJis);
 constexpr std::array<std::uint8_t, 256> kEucJpLengths = characterLengths(TextCode::EucJp);
 
+// A place near the end of the bytes where a character starts, found from
+// the end: after three bytes below 0x80 in a row, the last of which is a
+// character of its own in both codes (no first byte is below 0x80, and a
+// character that began before the three ends within them). 0 without such.
+qsizetype characterStartNearEnd(const unsigned char *p, qsizetype size)
+{
+    int ascii = 0;
+    for (qsizetype i = size; i > 0; --i) {
+        if (p[i - 1] >= 0x80)
+            ascii = 0;
+        else if (++ascii == 3)
+            return i + 2;
+    }
+    return 0;
+}
+
 } // namespace
 
 qsizetype completeCharPrefix(const char *data, qsizetype size, TextCode code)
@@ -538,7 +596,9 @@ qsizetype completeCharPrefix(const char *data, qsizetype size, TextCode code)
     case TextCode::EucJp: {
         const std::array<std::uint8_t, 256> &lengths =
             code == TextCode::ShiftJis ? kShiftJisLengths : kEucJpLengths;
-        qsizetype i = 0;
+        // The characters before that place end where it begins: only the
+        // bytes after it are read.
+        qsizetype i = characterStartNearEnd(p, size);
         while (i < size) {
             if (p[i] < 0x80) {
                 i = skipAsciiBlocks(p, i, size);

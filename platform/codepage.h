@@ -25,6 +25,9 @@ QString decodeText(const char *data, qsizetype size, TextCode code, bool strict 
 // becomes one half-width space (its two bytes, three after 0x8F). `replaced`
 // counts the characters put in.
 QString decodeTextReplacing(const char *data, qsizetype size, TextCode code, int *replaced);
+// The same written over `out` (its block reused when it is its own and large
+// enough); answers the characters put in.
+int decodeTextReplacingInto(QString &out, const char *data, qsizetype size, TextCode code);
 
 // Encodes text. A character the code cannot hold becomes "?" and ok = false.
 QByteArray encodeText(const QString &text, TextCode code, bool *ok = nullptr);

@@ -340,7 +340,27 @@ double keptToNumber(const char *kept, int size)
 
 double TextToNumber(QStringView text)
 {
-    if (text.size() > 30)
+    // Digits alone, the commonest count or amount: the value they make,
+    // exactly what the general way below gives them (a whole below 2^53).
+    if (const qsizetype n = text.size(); n > 0 && n <= 15) {
+        std::uint64_t whole = 0;
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                break;
+            whole = whole * 10 + std::uint64_t(c - u'0');
+        }
+        if (i == n)
+            return double(whole);
+    }
+    if (text.size() > 30 || text.isEmpty())
+        return 0.0;
+    // A text that starts with none of a number's characters (a name, a code)
+    // holds none: the reading below would stop at its first character.
+    if (const char16_t first = text[0].unicode();
+        !(first == u' ' || first == u',' || first == u'\\' || first == u'-' || first == u'.'
+          || (first >= u'0' && first <= u'9') || first == u'△' || first == u'▲'))
         return 0.0;
     qsizetype i = 0;
     while (i < text.size() && text[i] == u' ')
@@ -584,32 +604,46 @@ QString formatDecimalPicture(double x, const QString &pic, bool *plain)
 
 } // namespace
 
-QString FormatNumberUsing(double x, const QString &picture)
+int FormatNumberInto(double x, const QString &picture, char16_t *out)
 {
     // The thousands picture "," on a whole number, the common amount column:
-    // the same text as the general way below (its sign, then the digits of
+    // the same text as the general way (its sign, then the digits of
     // NumberToText grouped by three) without its intermediate strings.
-    if (picture.size() == 1 && picture[0] == u',' && std::fabs(x) < 1e15
-        && x == std::trunc(x)) {
-        const qint64 whole = qint64(x);
-        std::uint64_t rest = std::uint64_t(whole < 0 ? -whole : whole);
-        char16_t buffer[32];
-        char16_t *end = buffer + 32;
-        char16_t *p = end;
-        int written = 0;
-        do {
-            if (written > 0 && written % 3 == 0)
-                *--p = u',';
-            *--p = char16_t(u'0' + rest % 10);
-            rest /= 10;
-            ++written;
-        } while (rest);
-        if (whole < 0)
-            *--p = u'-';
+    if (!(picture.size() == 1 && picture[0] == u',' && std::fabs(x) < 1e15
+          && x == std::trunc(x)))
+        return -1;
+    const qint64 whole = qint64(x);
+    std::uint64_t rest = std::uint64_t(whole < 0 ? -whole : whole);
+    char16_t buffer[kFormattedNumberRoom];
+    char16_t *end = buffer + kFormattedNumberRoom;
+    char16_t *p = end;
+    int inGroup = 0;
+    do {
+        if (inGroup == 3) {
+            *--p = u',';
+            inGroup = 0;
+        }
+        *--p = char16_t(u'0' + rest % 10);
+        rest /= 10;
+        ++inGroup;
+    } while (rest);
+    if (whole < 0)
+        *--p = u'-';
+    // A few units: copied by hand rather than by a call.
+    const int length = int(end - p);
+    for (int k = 0; k < length; ++k)
+        out[k] = p[k];
+    return length;
+}
+
+QString FormatNumberUsing(double x, const QString &picture)
+{
+    char16_t buffer[kFormattedNumberRoom];
+    if (const int length = FormatNumberInto(x, picture, buffer); length >= 0) {
         // An amount is most often stored or drawn and dropped at once.
-        QString &text = ReusableString(qsizetype(end - p));
-        std::memcpy(reinterpret_cast<char16_t *>(text.data()), p,
-                    size_t(end - p) * sizeof(char16_t));
+        QString &text = ReusableString(length);
+        std::memcpy(reinterpret_cast<char16_t *>(text.data()), buffer,
+                    size_t(length) * sizeof(char16_t));
         return text;
     }
     QString pic = picture;

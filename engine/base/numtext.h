@@ -52,3 +52,9 @@ double TextToNumber(QStringView text);
 QString FormatPictureDigits(double x, const QString &picture);
 // Formats x with a picture of at most 30 characters.
 QString FormatNumberUsing(double x, const QString &picture);
+// Units FormatNumberInto may write.
+constexpr int kFormattedNumberRoom = 32;
+// The same text written at `out` (kFormattedNumberRoom units) where the
+// picture and number allow it without a string of its own (the thousands
+// picture "," on a whole number); its length, else -1 and nothing written.
+int FormatNumberInto(double x, const QString &picture, char16_t *out);

@@ -13,6 +13,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -635,6 +636,16 @@ bool CTextFile::IsMostlyUtf8Text(QByteArrayView block)
     qsizetype covered = 0;     // bytes of those characters
     qsizetype strays = 0;      // bytes of no well-formed character
     for (qsizetype i = 0; i < n;) {
+        // ASCII bytes count for nothing here: eight at a time where eight are.
+        while (i + 8 <= n) {
+            std::uint64_t eight;
+            std::memcpy(&eight, p + i, sizeof eight);
+            if (eight & 0x8080808080808080ull)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
         const int length = utf8SequenceAt(p, n, i);
         if (length < 0)
             break;  // cut by the end of the block
@@ -729,7 +740,11 @@ bool CTextFile::SplitLine(QByteArrayView &bytes, bool &appendLf)
 
 bool CTextFile::ReadLine(QString &line)
 {
-    line.clear();
+    // A line no one else holds keeps its block for the next one.
+    if (line.isDetached())
+        line.truncate(0);
+    else
+        line.clear();
     if (m_state != State::Reading)
         return Fail(QStringLiteral("The file is not open for reading"));
     if (m_bFailed)
@@ -761,8 +776,8 @@ bool CTextFile::ReadLine(QString &line)
                             .arg(shownPath(m_strPath), codeName(m_nCode)));
         }
     } else {
-        int replaced = 0;
-        line = platform::decodeTextReplacing(bytes.data(), bytes.size(), code, &replaced);
+        const int replaced =
+            platform::decodeTextReplacingInto(line, bytes.data(), bytes.size(), code);
         if (replaced > 0 && m_bDamagedUtf8) {
             if (m_damagedLines.size() < kMaxNamedLines)
                 m_damagedLines.append(m_nLineNumber + 1);

@@ -48,60 +48,83 @@ void assignField(QString &slot, QStringView text)
         slot = text.toString();
 }
 
-void makeField(QString &slot, QStringView segment, const SplitRules &r)
+// What a segment holds as a field. `text` is the field as it stands in the
+// segment, cut to its limit; when `escapes` is set it is rather the inner
+// part of a quoted field whose "\n", "\t" or "" must first be replaced.
+struct FieldShape {
+    QStringView text;
+    bool escapes = false;
+    bool backslash = false;
+    bool quotes = false;
+};
+
+FieldShape shapeOf(QStringView segment, const SplitRules &r)
 {
+    FieldShape shape;
     QStringView whole = r.keepBlanks ? segment : trimmedEnd(segment);
     if (!whole.isEmpty() && whole.front() == u'"' && whole.back() == u'"') {
         // A lone quote counts as quoted and gives an empty field.
         const QStringView inner = whole.size() >= 2 ? whole.sliced(1, whole.size() - 2)
                                                     : QStringView();
-        bool backslash = false;
-        bool quotes = false;
         if (r.escapes) {
             for (const QChar c : inner) {
-                backslash = backslash || c == u'\\';
-                quotes = quotes || c == u'"';
+                shape.backslash = shape.backslash || c == u'\\';
+                shape.quotes = shape.quotes || c == u'"';
             }
-            quotes = quotes && r.doubledQuotes;
+            shape.quotes = shape.quotes && r.doubledQuotes;
         }
-        if (!backslash && !quotes) {
-            assignField(slot, inner);
-        } else {
-            if (!slot.isDetached())
-                slot = QString(inner.size(), Qt::Uninitialized);
-            // One pass does what replacing "\n", then "\t", then "" would do:
-            // no replacement can make a sequence for a later one.
-            slot.resize(inner.size());
-            QChar *out = slot.data();
-            qsizetype o = 0;
-            const qsizetype n = inner.size();
-            for (qsizetype i = 0; i < n; ++i) {
-                const QChar c = inner[i];
-                const QChar next = i + 1 < n ? inner[i + 1] : QChar();
-                if (backslash && c == u'\\' && next == u'n') {
-                    out[o++] = u'\n';
-                    ++i;
-                } else if (backslash && c == u'\\' && next == u't' && r.separator == u'\t') {
-                    out[o++] = u'\t';
-                    ++i;
-                } else if (quotes && c == u'"' && next == u'"') {
-                    out[o++] = c;
-                    ++i;
-                } else {
-                    out[o++] = c;
-                }
-            }
-            slot.truncate(o);
-        }
-        slot.truncate(cutLength(slot, r.quotedLimit));
-        return;
+        shape.escapes = shape.backslash || shape.quotes;
+        shape.text = shape.escapes ? inner : inner.first(cutLength(inner, r.quotedLimit));
+        return shape;
     }
     // An unquoted field is cut first, then trimmed: blanks brought to the end
     // by the cut go too.
     QStringView cut = segment.first(cutLength(segment, r.unquotedLimit));
     if (!r.keepBlanks)
         cut = trimmedEnd(cut);
-    assignField(slot, cut);
+    shape.text = cut;
+    return shape;
+}
+
+// Writes the field of a shape with escapes to `out` (room for its inner
+// part) and returns its length, cut to the limit of a quoted field. One pass
+// does what replacing "\n", then "\t", then "" would do: no replacement can
+// make a sequence for a later one.
+qsizetype unescape(const FieldShape &shape, const SplitRules &r, char16_t *out)
+{
+    const QStringView inner = shape.text;
+    qsizetype o = 0;
+    const qsizetype n = inner.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = inner[i];
+        const QChar next = i + 1 < n ? inner[i + 1] : QChar();
+        if (shape.backslash && c == u'\\' && next == u'n') {
+            out[o++] = u'\n';
+            ++i;
+        } else if (shape.backslash && c == u'\\' && next == u't' && r.separator == u'\t') {
+            out[o++] = u'\t';
+            ++i;
+        } else if (shape.quotes && c == u'"' && next == u'"') {
+            out[o++] = c.unicode();
+            ++i;
+        } else {
+            out[o++] = c.unicode();
+        }
+    }
+    return cutLength(QStringView(out, o), r.quotedLimit);
+}
+
+void makeField(QString &slot, QStringView segment, const SplitRules &r)
+{
+    const FieldShape shape = shapeOf(segment, r);
+    if (!shape.escapes) {
+        assignField(slot, shape.text);
+        return;
+    }
+    if (!slot.isDetached())
+        slot = QString(shape.text.size(), Qt::Uninitialized);
+    slot.resize(shape.text.size());
+    slot.truncate(unescape(shape, r, reinterpret_cast<char16_t *>(slot.data())));
 }
 
 // Index of the quote that closes the quoted field opening at `start`: the
@@ -136,33 +159,28 @@ qsizetype findClosingQuote(QStringView text, qsizetype start, QChar separator,
     return -1;
 }
 
-int splitCore(QStringList &fields, int capacity, QString &line, const SplitRules &r)
+// The line as it is split: up to its first CR or LF with `keepBlanks`, else
+// without trailing blanks.
+QStringView preparedLine(QStringView line, bool keepBlanks)
 {
-    if (r.keepBlanks) {
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            if (line[i] == u'\r' || line[i] == u'\n') {
-                line.truncate(i);
-                break;
-            }
-        }
-    } else {
-        line.truncate(trimmedEnd(line).size());
+    if (!keepBlanks)
+        return trimmedEnd(line);
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == u'\r' || line[i] == u'\n')
+            return line.first(i);
     }
-    if (line.isEmpty() || capacity <= 0) {
-        fields.clear();
-        return 0;
-    }
+    return line;
+}
 
-    // Fields are written over the slots of the previous record, which keeps
-    // their storage: a data file of many lines allocates little per line.
-    qsizetype count = 0;
-    const auto store = [&](QStringView segment) {
-        if (count == fields.size())
-            fields.append(QString());
-        makeField(fields[count], segment, r);
-        ++count;
-    };
-    const QStringView text(line);
+// Hands each field's segment of the prepared `text` to `store`, at most
+// `capacity` of them; answers how many.
+template <typename Store>
+int splitSegments(int capacity, QStringView text, const SplitRules &r, Store &&store)
+{
+    if (text.isEmpty() || capacity <= 0)
+        return 0;
+
+    int count = 0;
     const bool skipDoubled = r.doubledQuotes && r.separator == u',';
     const qsizetype n = text.size();
     qsizetype start = 0;
@@ -185,16 +203,40 @@ int splitCore(QStringList &fields, int capacity, QString &line, const SplitRules
             end = pos;
             next = pos + 1;
         }
-        store(text.sliced(start, end - start));
+        store(count++, text.sliced(start, end - start));
         start = next;
     }
     if (count < capacity) {
         const QStringView rest = start < n ? text.sliced(start) : QStringView();
         if (!rest.isEmpty() || r.finalEmptyField)
-            store(rest);
+            store(count++, rest);
     }
+    return count;
+}
+
+int splitCore(QStringList &fields, int capacity, QString &line, const SplitRules &r)
+{
+    // Fields are written over the slots of the previous record, which keeps
+    // their storage: a data file of many lines allocates little per line.
+    line.truncate(preparedLine(line, r.keepBlanks).size());
+    const int count = splitSegments(capacity, line, r, [&](int i, QStringView segment) {
+        if (i == fields.size())
+            fields.append(QString());
+        makeField(fields[i], segment, r);
+    });
     fields.resize(count);
-    return int(count);
+    return count;
+}
+
+SplitRules dataLineRules(bool tabSeparated, bool doubledQuotes, bool keepBlanks)
+{
+    SplitRules r;
+    r.separator = tabSeparated ? u'\t' : u',';
+    r.doubledQuotes = doubledQuotes;
+    r.keepBlanks = keepBlanks;
+    r.unquotedLimit = csvsplit::kMaxFieldLength;
+    r.quotedLimit = csvsplit::kMaxFieldLength;
+    return r;
 }
 
 } // namespace
@@ -213,13 +255,55 @@ int SplitCsvLine(QStringList &fields, int capacity, QString &line, bool tabSepar
 int SplitDataLineWith(QStringList &fields, int capacity, QString &line, bool tabSeparated,
                       bool doubledQuotes, bool keepBlanks)
 {
-    SplitRules r;
-    r.separator = tabSeparated ? u'\t' : u',';
-    r.doubledQuotes = doubledQuotes;
-    r.keepBlanks = keepBlanks;
-    r.unquotedLimit = csvsplit::kMaxFieldLength;
-    r.quotedLimit = csvsplit::kMaxFieldLength;
-    return splitCore(fields, capacity, line, r);
+    return splitCore(fields, capacity, line,
+                     dataLineRules(tabSeparated, doubledQuotes, keepBlanks));
+}
+
+int SplitDataLineViews(std::vector<QStringView> &fields, int capacity, QStringView line,
+                       QString &unescaped, bool tabSeparated, bool doubledQuotes,
+                       bool keepBlanks)
+{
+    const SplitRules r = dataLineRules(tabSeparated, doubledQuotes, keepBlanks);
+    char16_t *scratch = nullptr;  // where the next unescaped field goes
+    fields.clear();
+    splitSegments(capacity, preparedLine(line, keepBlanks), r, [&](int, QStringView segment) __attribute__((always_inline)) {
+        // The commonest field, unquoted and not ending in a blank, is the
+        // field as it stands (shapeOf would find the same).
+        if (segment.isEmpty()
+            || (segment.size() <= r.unquotedLimit && segment.front() != u'"'
+                && !IsBlank(segment.back()))) {
+            fields.push_back(segment);
+            return;
+        }
+        const FieldShape shape = shapeOf(segment, r);
+        if (!shape.escapes) {
+            fields.push_back(shape.text);
+            return;
+        }
+        if (!scratch) {
+            // Made once a line, as large as the line, before any view into
+            // it: no field written later moves one written before.
+            if (unescaped.size() < line.size())
+                unescaped.resize(line.size());
+            scratch = reinterpret_cast<char16_t *>(unescaped.data());
+        }
+        const qsizetype length = unescape(shape, r, scratch);
+        fields.push_back(QStringView(scratch, length));
+        scratch += length;
+    });
+    return int(fields.size());
+}
+
+void AssignFieldTexts(QStringList &fields, const std::vector<QStringView> &views)
+{
+    const qsizetype count = qsizetype(views.size());
+    if (fields.size() > count)
+        fields.resize(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i == fields.size())
+            fields.append(QString());
+        assignField(fields[i], views[size_t(i)]);
+    }
 }
 
 bool EndsInsideQuotedField(QStringView line, bool tabSeparated, bool doubledQuotes)

@@ -11,6 +11,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <vector>
 
 namespace csvsplit {
 
@@ -42,6 +45,17 @@ int SplitCsvLine(QStringList &fields, int capacity, QString &line, bool tabSepar
 // data-file reader's splitter.
 int SplitDataLineWith(QStringList &fields, int capacity, QString &line, bool tabSeparated,
                       bool doubledQuotes, bool keepBlanks);
+
+// The same split into views, without a string per field: of `line` (left as
+// it is: the views end before what would be cut), or, for a quoted field
+// whose "\n", "\t" or "" change it, of `unescaped` (grown to the line's size
+// when a field needs it). The views last while neither text is changed.
+int SplitDataLineViews(std::vector<QStringView> &fields, int capacity, QStringView line,
+                       QString &unescaped, bool tabSeparated, bool doubledQuotes,
+                       bool keepBlanks);
+
+// Makes `fields` the texts of `views`, written over the slots it holds.
+void AssignFieldTexts(QStringList &fields, const std::vector<QStringView> &views);
 
 // Whether `line` (its line end included or not) ends inside a quoted field:
 // its last field opens with a quote that no quote closes, so the line break

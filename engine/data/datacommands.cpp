@@ -236,12 +236,19 @@ QString deviceForWord(QStringView word)
 DataLineResult CTestDataDlg::ProcessCommandLine(int lineNumber, int dataSet, QString line)
 {
     m_reportKind = m_lineKind;
-    if (SplitDataLine(m_fields, csvsplit::kMaxDataFields, line) == 0) {
+    // The fields are views of the line: a record goes to the engine as such,
+    // and texts are made only for the lines that need them.
+    if (SplitDataLineViews(m_views, csvsplit::kMaxDataFields, line, m_unescaped, m_bTsv,
+                           m_bDoubledQuotes, m_bKeepBlanks)
+        == 0) {
         if (m_settings.layoutMode != 4 && m_settings.skipSpace != 1)
             return DataLineResult::Done;
-        m_fields.append(QString());
+        m_views.push_back(QStringView());
     }
-    if (m_fields[0].startsWith(u"[@")) {
+    m_bTextsTaken = false;
+    const QStringView head = m_views[0];
+    if (head.size() >= 2 && head[0] == u'[' && head[1] == u'@') {
+        TakeFieldTexts();
         const QString first = m_fields[0];
         for (size_t i = 0; i < std::size(kCommands); ++i) {
             // Stamps are the designer's: a host reader treats the name as unknown.
@@ -258,6 +265,14 @@ DataLineResult CTestDataDlg::ProcessCommandLine(int lineNumber, int dataSet, QSt
         // "[@" without "]" and without a known name is data.
     }
     return ProcessData(lineNumber, dataSet);
+}
+
+void CTestDataDlg::TakeFieldTexts()
+{
+    if (m_bTextsTaken)
+        return;
+    AssignFieldTexts(m_fields, m_views);
+    m_bTextsTaken = true;
 }
 
 DataLineResult CTestDataDlg::ProcessCommand(int commandIndex, const QString &first)
@@ -506,6 +521,10 @@ DataLineResult CTestDataDlg::ProcessData(int lineNumber, int dataSet)
     m_reportKind = kind;
     if (isOneLineKind(kind))
         m_lineKind = m_baseMode;
+    // A distributed record is read in place; every other kind reads texts.
+    const bool inPlace = kind == DataLineKind::DistributeData;
+    if (!inPlace)
+        TakeFieldTexts();
     const QStringList &f = m_fields;
     const qsizetype count = f.size();
     const DataFields all(f.constData(), size_t(count));
@@ -536,18 +555,24 @@ DataLineResult CTestDataDlg::ProcessData(int lineNumber, int dataSet)
             if (dataSet == 0 && !m_bSampleTaken) {
                 const int passed = m_engine.HeadingLinesPassed();
                 if (headings > 0 && headings == passed + 1) {
+                    TakeFieldTexts();
                     state.headingTitles = f;
                 } else if (headings == 0 || headings == passed) {
+                    TakeFieldTexts();
                     state.sampleRecord = f;
                     m_bSampleTaken = true;
                 }
             }
-            result = m_engine.PutDistributedRecord(dataSet, all);
+            result = m_engine.PutDistributedRecord(
+                dataSet, DataFieldViews(m_views.data(), m_views.size()));
         } else {
             result = m_engine.PutDbCsvRecord(all);
         }
-        if (lineNumber > headings && lineNumber < 200)
-            DetectColumnKinds(all);
+        if (lineNumber > headings && lineNumber < 200) {
+            if (inPlace)
+                TakeFieldTexts();
+            DetectColumnKinds(DataFields(f.constData(), size_t(f.size())));
+        }
         if (lineNumber == headings && headings > 0 && m_settings.layoutMode != 4)
             HintColumnKindsFromTitles();
         return took(result);

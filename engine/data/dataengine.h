@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <array>
 #include <cstdint>
@@ -22,6 +23,9 @@
 
 // The fields of one data record, or a run of them.
 using DataFields = std::span<const QString>;
+// The same as views of the text they were read from, valid during the call
+// they are handed to: whoever keeps a field copies it.
+using DataFieldViews = std::span<const QStringView>;
 
 // An output choice together with who made it. Choices a data file makes are
 // marked so that the host decides whether to follow them; the data layer
@@ -160,6 +164,16 @@ public:
 
     // ---- records and breaks
     virtual int PutDistributedRecord(int dataSet, DataFields fields) = 0;
+    // The same record as views of the reader's line; unless an engine reads
+    // them in place, they are handed on as texts.
+    virtual int PutDistributedRecord(int dataSet, DataFieldViews fields)
+    {
+        std::vector<QString> texts;
+        texts.reserve(fields.size());
+        for (const QStringView field : fields)
+            texts.push_back(field.toString());
+        return PutDistributedRecord(dataSet, DataFields(texts.data(), texts.size()));
+    }
     virtual int PutDbCsvRecord(DataFields fields) = 0;
     virtual int PutTagListData(DataFields fields) = 0;
     virtual int AdvanceRecord() = 0;

@@ -295,8 +295,10 @@ int CTestDataDlg::RunPlainPass(LineSource &source, int dataSet)
 {
     int numbered = 0;
     QString line;
+    // The line is lent, not given: once processed it is this loop's alone
+    // again, and the next line is read into its block.
     while (NextDataLine(source, dataSet, line, numbered))
-        ProcessDataLine(numbered, dataSet, std::move(line));
+        ProcessDataLine(numbered, dataSet, line);
     return numbered;
 }
 

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 // How the next data line is read; set by the command lines.
 enum class DataLineKind : int {
@@ -199,5 +200,12 @@ private:
     QString m_strPathWord;
     bool m_bSaveCsv = true;
     bool m_bAxisSwap = false;
-    QStringList m_fields;  // the record being processed; reused from line to line
+    // The record being processed: views of its line, and their texts once
+    // asked for (TakeFieldTexts); both reused from line to line.
+    std::vector<QStringView> m_views;
+    QString m_unescaped;  // the quoted fields whose escapes changed them
+    QStringList m_fields;
+    bool m_bTextsTaken = false;
+    // Makes m_fields the texts of m_views (once a line).
+    void TakeFieldTexts();
 };

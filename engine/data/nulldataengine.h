@@ -28,6 +28,11 @@ public:
         ++records;
         return 1;
     }
+    int PutDistributedRecord(int, DataFieldViews) override
+    {
+        ++records;
+        return 1;
+    }
     int PutDbCsvRecord(DataFields) override { return other(); }
     int PutTagListData(DataFields) override { return other(); }
     int AdvanceRecord() override { return other(); }

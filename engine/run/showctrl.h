@@ -272,6 +272,9 @@ public:
     // Feeds one record of data set 0 (main) to 5; 1 when taken (also stored as
     // a fixed row, dropped or filtered out), 0 when a table refused it.
     int PutDistributedRecord(int dataSet, DataFields fields) override;
+    // The same read from views of the reader's line: only the parts of the
+    // feed that keep or evaluate fields make texts of them.
+    int PutDistributedRecord(int dataSet, DataFieldViews fields) override;
     int PutDbCsvRecord(DataFields fields) override;
     // Feeds the current row of a database read: the form's database fields
     // read by name, then fed as PutDbCsvRecord does with the database break
@@ -369,6 +372,8 @@ public:
     // The values of the listed columns that lie inside the record, joined; 1
     // when a column was used.
     static int BuildBreakKey(QString &out, DataFields fields, const std::array<int, 4> &columns);
+    static int BuildBreakKey(QString &out, DataFieldViews fields,
+                             const std::array<int, 4> &columns);
     // The feeding state of a form: counters, keys, filter, fixed rows, mapping.
     void ResetFormState();
 
@@ -390,6 +395,7 @@ public:
     int PutTableRecord(DataFields fields) override;
     // The same into the form's table, found already.
     int PutTableRecord(CTblPrtObj &table, DataFields fields);
+    int PutTableRecord(CTblPrtObj &table, DataFieldViews fields);
     int SetTableCellText(int row, int column, const QString &text) override;
     int SetTableColumnFont(int column, int font) override;
     int SetTableColumnFontStyle(int column, int style) override;
@@ -783,6 +789,8 @@ private:
     // The body of PutDbCsvRecord and PutDatabaseRecord; a database row also
     // breaks pages on its break fields and keeps its own slide key.
     int feedDatabaseFields(DataFields fields, bool fromDatabase);
+    class RecordFields;
+    int FeedDistributedRecord(int dataSet, RecordFields &record);
     // Remembers (and reports) why a form-file operation failed, or forgets
     // the last failure when it succeeded.
     void noteFailure(int succeeded, const QString &code, const QString &path,

@@ -13,6 +13,8 @@
 #include "engine/model/printobjs.h"
 #include "engine/run/objectkinds.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace {
@@ -20,9 +22,24 @@ namespace {
 // A record is at most this many fields, whoever hands it over.
 constexpr int kMaxRecordFields = DataRunState::kMaxColumns;
 
-bool inRecord(int column, DataFields fields)
+template <typename Text>
+bool inRecord(int column, std::span<const Text> fields)
 {
     return column >= 0 && column < int(fields.size());
+}
+
+template <typename Text>
+int buildKey(QString &out, std::span<const Text> fields, const std::array<int, 4> &columns)
+{
+    out.clear();
+    int used = 0;
+    for (int column : columns) {
+        if (!inRecord(column, fields))
+            continue;
+        out += fields[size_t(column)];
+        used = 1;
+    }
+    return used;
 }
 
 // A mark with the bits of every group up to and including `highest` set.
@@ -34,10 +51,11 @@ std::uint16_t groupBitsUpTo(int highest)
 // The row a table takes from a record: entry t is field c of each "@T@(t)"
 // binding of column c; at most `width` entries, up to the highest entry set.
 // Empty when no binding reaches a field of the record.
-std::vector<QString> boundTableRow(const std::vector<DistributeList> &bindings,
-                                   DataFields fields, int width)
+template <typename Text>
+std::vector<Text> boundTableRow(const std::vector<DistributeList> &bindings,
+                                std::span<const Text> fields, int width)
 {
-    std::vector<QString> row;
+    std::vector<Text> row;
     for (const DistributeList &binding : bindings) {
         const int t = binding.m_nItem;
         if (binding.m_strTag != u"@T@" || !inRecord(binding.m_nColumn, fields) || t < 0
@@ -63,6 +81,57 @@ constexpr int kDatabaseTableWidth = 72;
 
 } // namespace
 
+// A distributed record's fields: views, read in place by the table, and
+// texts for every part of the feed that keeps or evaluates them (tags,
+// fixed rows, the filter, charts, grids, cross tables): those the caller
+// handed over, else made from the views once, when first asked for.
+class CShowCtrl::RecordFields
+{
+public:
+    RecordFields(DataFieldViews views, DataFields texts, bool haveTexts)
+        : m_views(views), m_texts(texts), m_haveTexts(haveTexts)
+    {
+    }
+    DataFieldViews views() const { return m_views; }
+    size_t size() const { return m_views.size(); }
+    bool empty(size_t i) const { return m_views[i].isEmpty(); }
+    DataFields texts()
+    {
+        if (!m_haveTexts) {
+            m_made.clear();
+            m_made.reserve(m_views.size());
+            for (const QStringView field : m_views)
+                m_made.push_back(field.toString());
+            m_texts = DataFields(m_made.data(), m_made.size());
+            m_haveTexts = true;
+        }
+        return m_texts;
+    }
+    // Keeps the first `count` fields.
+    void cut(size_t count)
+    {
+        m_views = m_views.first(std::min(count, m_views.size()));
+        if (m_haveTexts)
+            m_texts = m_texts.first(std::min(count, m_texts.size()));
+    }
+    // The record becomes `texts`.
+    void replace(std::vector<QString> texts)
+    {
+        m_made = std::move(texts);
+        m_madeViews.assign(m_made.begin(), m_made.end());
+        m_texts = DataFields(m_made.data(), m_made.size());
+        m_views = DataFieldViews(m_madeViews.data(), m_madeViews.size());
+        m_haveTexts = true;
+    }
+
+private:
+    DataFieldViews m_views;
+    DataFields m_texts;
+    bool m_haveTexts;
+    std::vector<QString> m_made;
+    std::vector<QStringView> m_madeViews;
+};
+
 QString FixedRows::cell(int row, int column) const
 {
     if (row < 0 || row >= count() || column < 0)
@@ -73,15 +142,13 @@ QString FixedRows::cell(int row, int column) const
 
 int CShowCtrl::BuildBreakKey(QString &out, DataFields fields, const std::array<int, 4> &columns)
 {
-    out.clear();
-    int used = 0;
-    for (int column : columns) {
-        if (!inRecord(column, fields))
-            continue;
-        out += fields[size_t(column)];
-        used = 1;
-    }
-    return used;
+    return buildKey(out, fields, columns);
+}
+
+int CShowCtrl::BuildBreakKey(QString &out, DataFieldViews fields,
+                             const std::array<int, 4> &columns)
+{
+    return buildKey(out, fields, columns);
 }
 
 void CShowCtrl::ResetFormState()
@@ -106,15 +173,32 @@ void CShowCtrl::ResetFormState()
 
 int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
 {
+    // At most a record's fields are viewed; the texts go with them.
+    const size_t count = std::min(input.size(), size_t(kMaxRecordFields));
+    QVarLengthArray<QStringView, 64> views(static_cast<qsizetype>(count));
+    for (size_t i = 0; i < count; ++i)
+        views[qsizetype(i)] = input[i];
+    RecordFields record(DataFieldViews(views.constData(), count), input.first(count), true);
+    return FeedDistributedRecord(dataSet, record);
+}
+
+int CShowCtrl::PutDistributedRecord(int dataSet, DataFieldViews input)
+{
+    RecordFields record(input, DataFields(), false);
+    return FeedDistributedRecord(dataSet, record);
+}
+
+int CShowCtrl::FeedDistributedRecord(int dataSet, RecordFields &record)
+{
     if (dataSet < 0 || dataSet >= kDataSets)
         return 0;
-    DataFields fields = input.first(std::min(input.size(), size_t(kMaxRecordFields)));
-    const int count = int(fields.size());
+    record.cut(size_t(kMaxRecordFields));
+    const int count = int(record.size());
 
     // A loaded column mapping rearranges this record only.
-    std::vector<QString> remapped;
     if (!m_columnMapping.empty()) {
-        remapped.assign(fields.begin(), fields.end());
+        const DataFields fields = record.texts();
+        std::vector<QString> remapped(fields.begin(), fields.end());
         const int mapped = std::min(int(m_columnMapping.size()), count);
         for (int i = 0; i < mapped; ++i) {
             const int source = m_columnMapping[size_t(i)] - 1;
@@ -122,7 +206,7 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
                 remapped[size_t(i)] = fields[size_t(source)];
         }
         m_columnMapping.clear();
-        fields = DataFields(remapped.data(), remapped.size());
+        record.replace(std::move(remapped));
     }
 
     FixedRows &fixed = m_fixedRows[size_t(dataSet)];
@@ -135,6 +219,7 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
     const int controlType = m_doc.control.m_nCtrlFormType;
     if (limit > 0 && fixed.count() < limit && (controlType == 0 || controlType == 4)) {
         // The last fixed row of the main data names the table's title cells.
+        const DataFields fields = record.texts();
         if (CTblPrtObj *table = FormTable(); table && dataSet == 0
             && m_doc.data.m_bDistTitleRows && fixed.count() == limit - 1)
             TakeTableTitlesFromRecord(*table, m_doc.data.m_distributor.headerSet().table,
@@ -176,6 +261,7 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
             if (!checker.syntaxErrors().isEmpty())
                 sayFilterError(checker.syntaxErrors().first());
         }
+        const DataFields fields = record.texts();
         CMacroInterp context = CMacroInterp::InitForPageRun(
             count, fields.data(), int(m_previousRecord.size()), m_previousRecord.data(), -1);
         double result = 0;
@@ -194,6 +280,7 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
     }
 
     const CDistributor &dist = m_doc.data.m_distributor;
+    DataFieldViews fields = record.views();
     if (dataSet == 0 && !first) {
         QString key;
         if (BuildBreakKey(key, fields, dist.breakColumns()) && key != m_strBreakKey) {
@@ -214,10 +301,10 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
         if (!hasTableBinding(dist.headerSet().table)) {
             if (!PutTableRecord(*formTable, fields))
                 return 0;
-        } else if (const std::vector<QString> row = boundTableRow(
+        } else if (const std::vector<QStringView> row = boundTableRow(
                        dist.headerSet().table, fields, kDistributedTableWidth);
                    !row.empty()
-                   && !PutTableRecord(*formTable, DataFields(row.data(), row.size()))) {
+                   && !PutTableRecord(*formTable, DataFieldViews(row.data(), row.size()))) {
             return 0;
         }
     }
@@ -231,7 +318,8 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
         // A cross table evaluates the first 255 fields of a record; the rest
         // are dropped for the whole record, and the run says so once.
         if (fields.size() > size_t(kCrossRecordFields)) {
-            fields = fields.first(size_t(kCrossRecordFields));
+            record.cut(size_t(kCrossRecordFields));
+            fields = record.views();
             if (!m_bCrossCutTold) {
                 m_bCrossCutTold = 1;
                 Diagnostic cut;
@@ -241,7 +329,7 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
                 Report(std::move(cut));
             }
         }
-        if (!PutCrossRecord(crossSlot, fields))
+        if (!PutCrossRecord(crossSlot, record.texts()))
             return 0;
     }
 
@@ -265,8 +353,10 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
         const int valueColumn = m_doc.data.m_nDistValueColumn - 1;
         if ((m_doc.data.m_bDistTagData || m_doc.data.m_bTagDataMode) && inRecord(tagColumn, fields)
             && inRecord(valueColumn, fields)) {
-            if (!fields[size_t(tagColumn)].isEmpty() && !fields[size_t(valueColumn)].isEmpty())
-                SetTagData(fields[size_t(tagColumn)], kept(fields[size_t(valueColumn)]), 0);
+            if (!fields[size_t(tagColumn)].isEmpty() && !fields[size_t(valueColumn)].isEmpty()) {
+                const DataFields texts = record.texts();
+                SetTagData(texts[size_t(tagColumn)], kept(texts[size_t(valueColumn)]), 0);
+            }
         } else {
             for (const DistributeList &binding : header.single) {
                 if (!inRecord(binding.m_nColumn, fields)
@@ -274,7 +364,7 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
                     continue;
                 QString value = binding.m_strTag == u"MultiSeel_Page"
                     ? QStringLiteral("%1/%2").arg(k).arg(copies)
-                    : kept(fields[size_t(binding.m_nColumn)]);
+                    : kept(record.texts()[size_t(binding.m_nColumn)]);
                 SetTagData(binding.m_strTag, std::move(value), 0);
             }
         }
@@ -285,15 +375,16 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
         for (const DistributeList &binding : header.charts) {
             if (binding.m_nColumn >= 0)
                 SetGraphDataByTag(binding.m_strTag, binding.m_nItem, binding.m_nAxis,
-                                  binding.m_nColumn, binding.m_nSubItem, fields, 0, -1);
+                                  binding.m_nColumn, binding.m_nSubItem, record.texts(), 0, -1);
         }
         for (const DistributeList &binding : header.stamps) {
             if (inRecord(binding.m_nColumn, fields)
                 && (binding.m_nPart == 1 || binding.m_nPart == 2))
                 SetStampDataByTag(binding.m_strTag, binding.m_nPart,
-                                  fields[size_t(binding.m_nColumn)]);
+                                  record.texts()[size_t(binding.m_nColumn)]);
         }
-        FeedGridGroups(header.grids, fields, true);
+        if (!header.grids.empty())
+            FeedGridGroups(header.grids, record.texts(), true);
         if ((layout == 1 || layout == 2) && count >= 1 && !slideSet)
             AdvanceRecord();
     }

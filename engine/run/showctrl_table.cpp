@@ -10,6 +10,8 @@
 #include "engine/table/tablekind.h"
 #include "engine/table/tblprtobj.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace {
@@ -62,6 +64,14 @@ int CShowCtrl::PutTableRecord(DataFields fields)
 }
 
 int CShowCtrl::PutTableRecord(CTblPrtObj &table, DataFields fields)
+{
+    QVarLengthArray<QStringView, 64> views(qsizetype(fields.size()));
+    for (size_t i = 0; i < fields.size(); ++i)
+        views[qsizetype(i)] = fields[i];
+    return PutTableRecord(table, DataFieldViews(views.constData(), fields.size()));
+}
+
+int CShowCtrl::PutTableRecord(CTblPrtObj &table, DataFieldViews fields)
 {
     table.BeginRunData();
     // The table copies the fields it keeps: they are read where they are.

@@ -199,7 +199,12 @@ int CTblPrtObj::ImportRecord(const QStringView *fields, int count)
         const RecordNumbersOpen keeping(this);
         AddRecord(record.data(), n, 0);
         if (!s.HSHIDE) {
-            AddRow(record.data(), n, -1, 0);
+            // The row's cells after the last text are empty however many
+            // are handed over: those are not walked again.
+            int filled = n;
+            while (filled > 0 && record[filled - 1].isEmpty())
+                --filled;
+            AddRow(record.data(), filled, -1, 0);
         } else {
             for (int &r : m_levelRows)
                 ++r;
@@ -261,6 +266,10 @@ int CTblPrtObj::AddRow(const QStringView *fields, int count, int level, int pref
         made.append(std::move(text));
         row[i] = made.back();
     };
+    // Amounts formatted in place: the row's views read them here.
+    constexpr int kNumberRoom = 8 * kFormattedNumberRoom;
+    char16_t numbers[kNumberRoom];
+    int numbersUsed = 0;
     const SYOUKEI *rec = nullptr;
     if (level >= 0)
         for (const SYOUKEI &r : s.Syoukei)
@@ -275,25 +284,35 @@ int CTblPrtObj::AddRow(const QStringView *fields, int count, int level, int pref
             const int calc = rec && i < kColumns ? rec->calc[size_t(i)] : 0;
             const bool marked = prefixed == 1 || calc >= 1;
             const QStringView body = marked ? text.sliced(1) : text;
-            if (StartsWithNumber(body)) {
+            // A total row's cell keeps its text unless it is marked.
+            if ((marked || !rec) && StartsWithNumber(body)) {
                 const CNTROL &entry = s.Cntrol[size_t(m_columnEntry[size_t(i)])];
-                QString formatted;
+                static const QString kThousands = QStringLiteral(",");
+                const QString *picture = &entry.text;
+                double value = 0;
                 if (rec && calc == 3) {
-                    formatted = FormatNumberUsing(TextToNumber(body), QStringLiteral(","));
+                    value = TextToNumber(body);
+                    picture = &kThousands;
                 } else if (!rec && !marked && kept.holds(this, &fields[i], i)) {
                     // The number the grand total read, rounded as the column says.
-                    formatted = FormatNumberUsing(kept.values[size_t(i)], entry.text);
+                    value = kept.values[size_t(i)];
                 } else {
                     int digits = 0;
                     int mode = 0;
                     SplitDigitPair(digits, mode, entry.nNumber);
-                    formatted =
-                        FormatNumberUsing(RoundByMode(TextToNumber(body), digits, mode), entry.text);
+                    value = RoundByMode(TextToNumber(body), digits, mode);
                 }
-                if (marked)
-                    put(i, QString(kTotalMark) + formatted);
-                else if (!rec)
-                    put(i, std::move(formatted));
+                int length = -1;
+                if (!marked && numbersUsed + kFormattedNumberRoom <= kNumberRoom)
+                    length = FormatNumberInto(value, *picture, numbers + numbersUsed);
+                if (length >= 0) {
+                    row[i] = QStringView(numbers + numbersUsed, length);
+                    numbersUsed += length;
+                } else if (marked) {
+                    put(i, QString(kTotalMark) + FormatNumberUsing(value, *picture));
+                } else {
+                    put(i, FormatNumberUsing(value, *picture));
+                }
             }
         } else if ((flags & 0x2) && !text.isEmpty()) {
             put(i, FormatDateText(text.toString(),
@@ -423,8 +442,13 @@ void CTblPrtObj::accumulateGrand(const QStringView *fields, int count, int segme
         // An empty field of a column without numbers is 0 (most of a record's
         // cells are spare ones).
         const QStringView field = fields[c];
-        const double v =
-            field.isEmpty() && !(m_columnFlags[size_t(c)] & 0x1) ? 0.0 : fieldValue(c, field);
+        // A column without numbers reads its number unrounded (fieldValue's
+        // way for it), and none from an empty field.
+        double v = 0.0;
+        if (m_columnFlags[size_t(c)] & 0x1)
+            v = fieldValue(c, field);
+        else if (!field.isEmpty())
+            v = TextToNumber(field);
         if (keptValues)
             keptValues[c] = v;
         m_grand[size_t(segment)][size_t(c)].add(v);

@@ -83,6 +83,12 @@ TEST(CodePage, CompleteCharPrefixStopsBeforeSplitCharacters)
         {QByteArray("\x82" "abcdefghi\x82\xa0"), TextCode::ShiftJis, 12},
         {QByteArray("abcdefgh\xa4\xa2" "abcdefgh\xa4"), TextCode::EucJp, 18},
         {QByteArray("\x8f" "abcdefghijk\xa4"), TextCode::EucJp, 12},
+        // Bytes below 0x80 taken by a character before them, near the end.
+        {QByteArray("\x82" "ab\x82"), TextCode::ShiftJis, 3},
+        {QByteArray("\x82" "abc\x82"), TextCode::ShiftJis, 4},
+        {QByteArray("\x8f" "abc\xa4"), TextCode::EucJp, 4},
+        {QByteArray("\x8f" "ab\xa4\xa2\x8f"), TextCode::EucJp, 5},
+        {QByteArray("\x8f" "abcd\xa4\xa2\xa4"), TextCode::EucJp, 7},
     };
     for (const Case &c : cases)
         EXPECT_EQ(platform::completeCharPrefix(c.bytes.constData(), c.bytes.size(), c.code), c.expected)

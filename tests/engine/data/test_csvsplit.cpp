@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -12,7 +13,7 @@ QString operator""_t(const char16_t *text, size_t size)
     return QString(reinterpret_cast<const QChar *>(text), qsizetype(size));
 }
 
-enum class Splitter { Line, Data, Fields };
+enum class Splitter { Line, Data, Fields, Views };
 
 struct SplitCase {
     const char *name;
@@ -41,6 +42,17 @@ int split(const SplitCase &c, QStringList &fields, QString &line)
                                  c.doubledQuotes, c.keepBlanks);
     case Splitter::Fields:
         return SplitCsvFields(fields, csvsplit::kMaxDataFields, line, c.fieldsWidth);
+    case Splitter::Views: {
+        // Views of the line, or of the unescaped texts: read while both live.
+        std::vector<QStringView> views{QStringView(u"stale")};
+        QString unescaped;
+        const int count = SplitDataLineViews(views, csvsplit::kMaxDataFields, line, unescaped,
+                                             c.tab, c.doubledQuotes, c.keepBlanks);
+        fields.clear();
+        for (const QStringView view : views)
+            fields.append(view.toString());
+        return count;
+    }
     }
     return -1;
 }
@@ -130,6 +142,23 @@ INSTANTIATE_TEST_SUITE_P(
         // The quotes go before the cut (the opening quote used to stay).
         SplitCase{"longQuotedCutData", S::Data, u"\""_t + repeat(u'x', 10005) + u"\",b"_t,
                   {repeat(u'x', 10000), u"b"_t}},
+        // Views: the data splitter's fields without a string each.
+        SplitCase{"viewsTrailingComma", S::Views, u"a,b,"_t, {u"a"_t, u"b"_t, u""_t}},
+        SplitCase{"viewsInvoiceLine", S::Views, u"A-000001,ボールペン（黒）,1,120,120\r\n"_t,
+                  {u"A-000001"_t, u"ボールペン（黒）"_t, u"1"_t, u"120"_t, u"120"_t}},
+        SplitCase{"viewsEscapedFields", S::Views, u"\"x\\ny\",\"a\"\"b\",c,\"\\tz\"\t"_t,
+                  {u"x\ny"_t, u"a\"b"_t, u"c"_t, u"\\tz"_t}, false, true},
+        SplitCase{"viewsTabEscape", S::Views, u"\"a\\tb\"\t\"c\\nd\"\te"_t,
+                  {u"a\tb"_t, u"c\nd"_t, u"e"_t}, true},
+        SplitCase{"viewsBlankLine", S::Views, u"  \u3000 "_t, kNone},
+        SplitCase{"viewsBlanksKept", S::Views, u"a  ,b\r\n"_t, {u"a  "_t, u"b"_t}, false,
+                  false, true},
+        SplitCase{"viewsOnly4000Fields", S::Views, manyFields(4001), firstNumbers(4000)},
+        SplitCase{"viewsLongQuotedCut", S::Views, u"\""_t + repeat(u'x', 10005) + u"\",b"_t,
+                  {repeat(u'x', 10000), u"b"_t}},
+        SplitCase{"viewsLongEscapedCut", S::Views,
+                  u"\"\\n"_t + repeat(u'x', 10005) + u"\",b"_t,
+                  {u"\n"_t + repeat(u'x', 9999), u"b"_t}},
         SplitCase{"fieldsCutToWidth", S::Fields, u"abcdef,gh"_t, {u"abc"_t, u"gh"_t}, false,
                   false, false, 3}),
     [](const ::testing::TestParamInfo<SplitCase> &info) { return info.param.name; });

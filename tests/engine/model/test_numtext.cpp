@@ -213,7 +213,9 @@ TEST(NumText, TextToNumberMatchesTheGeneralReader)
         u".", u"--5", u"1.2.3", u"-.25", u"9007199254740992", u"9007199254740993",
         u"-9007199254740993", u"1234567890123456789", u"12345678901234567890",
         u"123.4567890123456789", u"0.0000000000000000000001", u"0.00000000000000000000001",
-        u"4.35", u"0.1234567890123456", u"99999999999999999.5", u"000000000000000000001.5"};
+        u"4.35", u"0.1234567890123456", u"99999999999999999.5", u"000000000000000000001.5",
+        u"0", u"000120", u"48000", u"999999999999999", u"1234567890123456",
+        u"000000000000012", u"0000000000000012"};
     for (const char16_t *text : texts) {
         const double expected = platform::parseLeadingDouble(u(text));
         const double got = TextToNumber(u(text));
@@ -234,6 +236,34 @@ TEST(NumText, ThousandsPictureMatchesTheGeneralWay)
         EXPECT_EQ(FormatNumberUsing(x, QStringLiteral(",")), FormatNumberUsing(x, QStringLiteral(", ")))
             << x;
     EXPECT_EQ(FormatNumberUsing(-1234567, QStringLiteral(",")), QStringLiteral("-1,234,567"));
+}
+
+// An amount written into the caller's room where its picture allows.
+TEST(NumText, AmountsWrittenInPlace)
+{
+    struct Case {
+        double x;
+        const char16_t *picture;
+        const char16_t *text;  // nullptr: left to FormatNumberUsing
+    } cases[] = {
+        {1234567, u",", u"1,234,567"},
+        {-1000, u",", u"-1,000"},
+        {0, u",", u"0"},
+        {-999999999999999, u",", u"-999,999,999,999,999"},
+        {2.5, u",", nullptr},
+        {1e15, u",", nullptr},
+        {1234, u", ", nullptr},
+        {1234, u"#,##0", nullptr},
+    };
+    for (const Case &c : cases) {
+        char16_t out[kFormattedNumberRoom];
+        const int length = FormatNumberInto(c.x, u(c.picture), out);
+        if (!c.text) {
+            EXPECT_EQ(length, -1) << c.x;
+            continue;
+        }
+        EXPECT_EQ(QStringView(out, length), u(c.text)) << c.x;
+    }
 }
 
 // Amounts are written into strings a thread hands out again: amounts kept

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -221,6 +223,35 @@ TEST(Feeding, ColumnMappingRearrangesTheNextRecordOnly)
     feed(*engine, {QStringLiteral("名2"), QStringLiteral("住所2")});
     EXPECT_EQ(field(*engine, 0)->GetRowText(RunRows(engine), 1, 0), QStringLiteral("名1"));
     EXPECT_EQ(field(*engine, 0)->GetRowText(RunRows(engine), 2, 0), QStringLiteral("名2"));
+}
+
+// Records handed over as views of one line, which the reader writes the next
+// line over: every value the run keeps is its own, the mapping's included.
+TEST(Feeding, RecordsReadInPlaceKeepTheirValues)
+{
+    auto engine = stickerEngine();
+    engine->m_columnMapping = {2, 1};
+    char16_t line[16];
+    const auto feedLine = [&](const QString &first, const QString &second) {
+        std::copy(first.utf16(), first.utf16() + first.size(), line);
+        std::copy(second.utf16(), second.utf16() + second.size(), line + first.size());
+        const QStringView fields[] = {QStringView(line, first.size()),
+                                      QStringView(line + first.size(), second.size())};
+        const int taken = engine->PutDistributedRecord(0, DataFieldViews(fields, 2));
+        std::fill(std::begin(line), std::end(line), u'#');
+        return taken;
+    };
+    EXPECT_EQ(feedLine(QStringLiteral("住所1"), QStringLiteral("名1")), 1);
+    EXPECT_EQ(feedLine(QStringLiteral("名2"), QStringLiteral("住所2")), 1);
+    EXPECT_EQ(feedLine(QStringLiteral("名3"), QStringLiteral("住所3")), 1);
+    EXPECT_EQ(engine->m_nRecordCounter, 3);
+    const QString names[] = {QStringLiteral("名1"), QStringLiteral("名2"), QStringLiteral("名3")};
+    const QString places[] = {QStringLiteral("住所1"), QStringLiteral("住所2"),
+                              QStringLiteral("住所3")};
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(field(*engine, 0)->GetRowText(RunRows(engine), row, 0), names[row - 1]);
+        EXPECT_EQ(field(*engine, 1)->GetRowText(RunRows(engine), row, 0), places[row - 1]);
+    }
 }
 
 TEST(Feeding, RecordsOutOfBoundsAreRefusedOrCut)
