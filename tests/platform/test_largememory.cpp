@@ -115,6 +115,9 @@ bool hugePagesOffered()
 // the whole process.
 TEST(LargeMemoryHeap, NextBlocksStartAtAHugePageBoundaryInAdvisedMemory)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's allocator replaces glibc's heap, which this sets";
+#endif
     platform::GrowHeapInHugePages(std::size_t(4) << 20);
     // Larger than any block the start freed, so that it comes from the top.
     void *block = std::malloc(std::size_t(256) << 10);
