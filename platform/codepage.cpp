@@ -287,10 +287,13 @@ const ShiftJisBlock *makeShiftJisBlock(int first)
     return expected;  // another thread made it first
 }
 
-// A block is made on its 64th ask: making one costs some two hundred
-// iconv calls, which a short file would not earn back; nullptr before.
+// A block is made on its 16th ask, nullptr before: making one costs as
+// much as some forty runs converted by iconv, which a short file would not
+// earn back, but a first byte asked for sixteen times is mostly asked for
+// far more (the data code's detection reads a file's first 100,000 bytes,
+// and each of its kanji's first bytes waited for 64 asks there).
 std::atomic<int> g_shiftJisAsks[257];
-constexpr int kAsksBeforeBlock = 64;
+constexpr int kAsksBeforeBlock = 16;
 
 inline const ShiftJisBlock *shiftJisBlock(int first)
 {
