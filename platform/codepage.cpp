@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -286,10 +287,13 @@ const ShiftJisBlock *makeShiftJisBlock(int first)
     return expected;  // another thread made it first
 }
 
-// A block is made on its 64th ask: making one costs some two hundred
-// iconv calls, which a short file would not earn back; nullptr before.
+// A block is made on its 16th ask, nullptr before: making one costs as
+// much as some forty runs converted by iconv, which a short file would not
+// earn back, but a first byte asked for sixteen times is mostly asked for
+// far more (the data code's detection reads a file's first 100,000 bytes,
+// and each of its kanji's first bytes waited for 64 asks there).
 std::atomic<int> g_shiftJisAsks[257];
-constexpr int kAsksBeforeBlock = 64;
+constexpr int kAsksBeforeBlock = 16;
 
 inline const ShiftJisBlock *shiftJisBlock(int first)
 {
@@ -305,9 +309,10 @@ inline const ShiftJisBlock *shiftJisBlock(int first)
 // inside a character the blocks read: a first byte takes the next); that
 // end, or -1, with dst unchanged, where a byte is not part of a whole
 // character the blocks know (iconv then converts the run and replaces what
-// it cannot read).
-qsizetype convertShiftJisRun(const unsigned char *bytes, qsizetype at, qsizetype size,
-                             char16_t *&dst)
+// it cannot read). Without `write` the run is only read through: its end
+// tells that the blocks know every character, and dst is not touched.
+template <bool write>
+qsizetype shiftJisRun(const unsigned char *bytes, qsizetype at, qsizetype size, char16_t *&dst)
 {
     const ShiftJisBlock *singles = shiftJisBlock(kSingleBytes);
     if (!singles)
@@ -323,7 +328,8 @@ qsizetype convertShiftJisRun(const unsigned char *bytes, qsizetype at, qsizetype
         if (i > at && bytes[i] < 0x80 && !shiftJisTakesNext(bytes[i - 1]))
             break;
         if (const char16_t single = singles->units[bytes[i]]) {
-            *out++ = single;
+            if constexpr (write)
+                *out++ = single;
             ++i;
             continue;
         }
@@ -336,10 +342,12 @@ qsizetype convertShiftJisRun(const unsigned char *bytes, qsizetype at, qsizetype
         const char16_t pair = block ? block->units[bytes[i + 1]] : u'\0';
         if (!pair)
             return -1;
-        *out++ = pair;
+        if constexpr (write)
+            *out++ = pair;
         i += 2;
     }
-    dst = out;
+    if constexpr (write)
+        dst = out;
     return i;
 }
 
@@ -382,7 +390,7 @@ int decodeRuns(iconv_t cd, TextCode code, bool initial, const char *data, qsizet
             *dst++ = char16_t(bytes[at++]);
             continue;
         }
-        qsizetype runEnd = table ? convertShiftJisRun(bytes, at, size, dst) : -1;
+        qsizetype runEnd = table ? shiftJisRun<true>(bytes, at, size, dst) : -1;
         if (runEnd < 0) {
             runEnd = nonAsciiRunEnd(bytes, at, size, code);
             if (!initial)
@@ -413,6 +421,53 @@ bool decodeShiftJisByRuns(const char *data, qsizetype size, QString &out)
     if (decodeRuns(cd, TextCode::ShiftJis, false, data, size, dst, true) < 0)
         return false;
     out.truncate(dst - outStart);
+    return true;
+}
+
+// The first byte at or after `at` that is not ASCII, or `size`.
+qsizetype nextNonAscii(const unsigned char *bytes, qsizetype at, qsizetype size)
+{
+#if defined(__SSE2__)
+    while (at + 16 <= size) {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
+        if (const int high = _mm_movemask_epi8(sixteen))
+            return at + __builtin_ctz(unsigned(high));
+        at += 16;
+    }
+#endif
+    while (at < size && bytes[at] < 0x80)
+        ++at;
+    return at;
+}
+
+// Whether decodeShiftJisByRuns reads the text without a replacement, read
+// the same way but without writing it: ASCII passed over sixteen bytes at a
+// time, the other runs through the blocks, or iconv where the blocks do not
+// know a character (it converts only such a run, into a scratch buffer).
+bool shiftJisReadsByRuns(const char *data, qsizetype size)
+{
+    iconv_t cd = decoderFor(TextCode::ShiftJis, false);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data);
+    QVarLengthArray<char16_t, 256> scratch;
+    bool initial = false;
+    qsizetype at = nextNonAscii(bytes, 0, size);
+    while (at < size) {
+        char16_t *none = nullptr;
+        qsizetype runEnd = shiftJisRun<false>(bytes, at, size, none);
+        if (runEnd < 0) {
+            runEnd = nonAsciiRunEnd(bytes, at, size, TextCode::ShiftJis);
+            if (!initial)
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            initial = true;
+            scratch.resize(runEnd - at);
+            char16_t *dst = scratch.data();
+            if (convertRun(cd, TextCode::ShiftJis, data + at, size_t(runEnd - at), dst) > 0)
+                return false;
+        }
+        at = nextNonAscii(bytes, runEnd, size);
+    }
     return true;
 }
 
@@ -532,8 +587,17 @@ QByteArray encodeText(const QString &text, TextCode code, bool *ok)
 
 bool isValidIn(const QByteArray &bytes, TextCode code)
 {
+    return isValidIn(bytes.constData(), bytes.size(), code);
+}
+
+bool isValidIn(const char *data, qsizetype size, TextCode code)
+{
+    // Shift-JIS is read as decodeText reads it, without the text: its runs
+    // first, then, only where a run needs a replacement, iconv over the whole.
+    if (code == TextCode::ShiftJis && size > 0 && shiftJisReadsByRuns(data, size))
+        return true;
     bool ok = true;
-    decodeText(bytes, code, true, &ok);
+    decodeText(data, size, code, true, &ok);
     return ok;
 }
 

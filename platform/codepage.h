@@ -32,8 +32,10 @@ int decodeTextReplacingInto(QString &out, const char *data, qsizetype size, Text
 // Encodes text. A character the code cannot hold becomes "?" and ok = false.
 QByteArray encodeText(const QString &text, TextCode code, bool *ok = nullptr);
 
-// True when the bytes decode strictly in the code (no invalid or cut sequence).
+// True when the bytes decode strictly in the code (no invalid or cut sequence):
+// decodeText's answer, without making the text.
 bool isValidIn(const QByteArray &bytes, TextCode code);
+bool isValidIn(const char *data, qsizetype size, TextCode code);
 
 // Length of the longest prefix of data that ends on a whole character of the
 // code, for block-wise reading where a character may be split between blocks.

@@ -525,20 +525,25 @@ int CTextFile::DetectWithMLang(QByteArrayView block, bool cut) const
         return 0;
     if (IsUtf8Text(block, cut))
         return kCodeUtf8;
-    auto decodeWhole = [&](TextCode code, QString &text) {
+    // The whole characters of the block in the code; `text` made only when
+    // asked for (the scores need it).
+    auto decodeWhole = [&](TextCode code, QString *text) {
         qsizetype size = block.size();
         if (cut)
             size = platform::completeCharPrefix(block.data(), size, code);
         if (code == TextCode::EucJp && eucJpShape(block.first(size)) == EucJpShape::Invalid)
             return false;
+        if (!text)
+            return platform::isValidIn(block.data(), size, code);
         bool ok = false;
-        text = platform::decodeText(block.data(), size, code, true, &ok);
+        *text = platform::decodeText(block.data(), size, code, true, &ok);
         return ok;
     };
     QString sjis;
     QString euc;
-    const bool sjisOk = decodeWhole(TextCode::ShiftJis, sjis);
-    const bool eucOk = decodeWhole(TextCode::EucJp, euc);
+    const bool eucOk = decodeWhole(TextCode::EucJp, &euc);
+    // Shift-JIS text is only scored against EUC-JP text.
+    const bool sjisOk = decodeWhole(TextCode::ShiftJis, eucOk ? &sjis : nullptr);
     if (sjisOk && eucOk)
         return japaneseScore(euc) > japaneseScore(sjis) ? kCodeEucJp : kCodeShiftJis;
     if (sjisOk)
@@ -610,6 +615,32 @@ int utf8SequenceAt(const unsigned char *p, qsizetype n, qsizetype i)
     return length;
 }
 
+// How many of the bytes are above 0x7F, eight bytes at a time: each byte's
+// high bit moved to the bottom of its byte and the bytes summed lane by lane
+// (a lane holds at most 255, so the lanes are added up every 255 words).
+qsizetype highBytes(const unsigned char *p, qsizetype n)
+{
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    qsizetype count = 0;
+    qsizetype i = 0;
+    while (i + 8 <= n) {
+        std::uint64_t lanes = 0;
+        for (int words = 0; words < 255 && i + 8 <= n; ++words, i += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, p + i, sizeof eight);
+            lanes += (eight & kHigh) >> 7;
+        }
+        // The lanes added in pairs into four sixteen-bit lanes, which one
+        // multiplication sums into its top sixteen bits (at most 8 * 255).
+        const std::uint64_t pairs =
+            (lanes & 0x00FF00FF00FF00FFull) + ((lanes >> 8) & 0x00FF00FF00FF00FFull);
+        count += qsizetype((pairs * 0x0001000100010001ull) >> 48);
+    }
+    for (; i < n; ++i)
+        count += p[i] >> 7;
+    return count;
+}
+
 } // namespace
 
 bool CTextFile::IsUtf8Text(QByteArrayView block, bool cut)
@@ -635,6 +666,9 @@ bool CTextFile::IsMostlyUtf8Text(QByteArrayView block)
     qsizetype wide = 0;        // of them, those of three bytes or more (kana, kanji)
     qsizetype covered = 0;     // bytes of those characters
     qsizetype strays = 0;      // bytes of no well-formed character
+    // Bytes above 0x7F not read yet: every character of more than one byte,
+    // and every stray byte, is made of them.
+    qsizetype restHigh = highBytes(p, n);
     for (qsizetype i = 0; i < n;) {
         // ASCII bytes count for nothing here: eight at a time where eight are.
         while (i + 8 <= n) {
@@ -652,13 +686,13 @@ bool CTextFile::IsMostlyUtf8Text(QByteArrayView block)
         if (length == 0) {
             ++strays;
             ++i;
+            --restHigh;
             // Stop once neither test below can pass, whatever the rest holds
             // (Shift-JIS or EUC-JP text gets here within its first lines):
-            // the rest adds at most one character of two bytes per two
-            // bytes, and no more covered bytes than it has.
-            const qsizetype rest = n - i;
-            if (strays * kMostlyUtf8Ratio > characters + rest / 2
-                && covered + rest < 9 * strays)
+            // the rest adds at most one character per two of its bytes above
+            // 0x7F, and no more covered bytes than it has of those.
+            if (strays * kMostlyUtf8Ratio > characters + restHigh / 2
+                && covered + restHigh < 9 * strays)
                 return false;
             continue;
         }
@@ -666,6 +700,7 @@ bool CTextFile::IsMostlyUtf8Text(QByteArrayView block)
             ++characters;
             wide += length > 2;
             covered += length;
+            restHigh -= length;
         }
         i += length;
     }

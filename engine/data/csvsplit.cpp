@@ -2,9 +2,34 @@
 
 #include <QStringView>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using csvsplit::IsBlank;
+
+// Whether the text holds `unit`, eight units a compare.
+bool holdsUnit(QStringView text, char16_t unit)
+{
+    const auto *p = reinterpret_cast<const char16_t *>(text.data());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(unit));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(eight, wanted)))
+            return true;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == unit)
+            return true;
+    }
+    return false;
+}
 
 struct SplitRules {
     QChar separator = u',';
@@ -309,7 +334,7 @@ void AssignFieldTexts(QStringList &fields, const std::vector<QStringView> &views
 bool EndsInsideQuotedField(QStringView line, bool tabSeparated, bool doubledQuotes)
 {
     // Without a quote no field opens one: nearly every line of a data file.
-    if (!line.contains(u'"'))
+    if (!holdsUnit(line, u'"'))
         return false;
     const QChar separator = tabSeparated ? u'\t' : u',';
     const bool skipDoubled = doubledQuotes && !tabSeparated;

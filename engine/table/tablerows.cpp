@@ -96,7 +96,9 @@ double CTblPrtObj::fieldValue(int column, QStringView text) const
     double v = text.isEmpty() ? 0.0 : TextToNumber(text);
     if (column >= 0 && column < kColumns && (m_columnFlags[size_t(column)] & 0x1)) {
         const int entry = m_columnEntry[size_t(column)];
-        if (entry >= 0 && entry < int(s.Cntrol.size())) {
+        // A rounding code whose units digit is 0 leaves the number as it is.
+        if (entry >= 0 && entry < int(s.Cntrol.size())
+            && s.Cntrol[size_t(entry)].nNumber % 10 != 0) {
             int digits = 0;
             int mode = 0;
             SplitDigitPair(digits, mode, s.Cntrol[size_t(entry)].nNumber);
@@ -338,7 +340,9 @@ bool CTblPrtObj::IsPageBreakRow(int row) const
 {
     // A row of no cells reads as one whose first cell is empty: the marker
     // is not, so the comparison alone decides, with one look-up of the row.
-    return row >= 0 && row < RowCount() && m_rows[size_t(row)].cellEquals(0, PageBreakText());
+    // The marker's text found once, not asked for at every row.
+    static const QString &marker = PageBreakText();
+    return row >= 0 && row < RowCount() && m_rows[size_t(row)].cellEquals(0, marker);
 }
 
 void CTblPrtObj::closeReferenceTotals()

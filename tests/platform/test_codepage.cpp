@@ -212,6 +212,14 @@ TEST(CodePage, ShiftJisTextReadsAsIconvReadsItWhole)
                   replaced == 0 ? expected : QString())
             << line.toHex().constData();
         ASSERT_EQ(ok, replaced == 0) << line.toHex().constData();
+        ASSERT_EQ(platform::isValidIn(line, TextCode::ShiftJis), replaced == 0)
+            << line.toHex().constData();
+        // Validity read without the text passes ASCII sixteen bytes at a
+        // time: the line again between runs of ASCII longer than that.
+        const QByteArray framed = "0123456789abcdefg," + line + ",0123456789abcdefg" + line;
+        wholeLineReplacing(cd, framed, false, &replaced);
+        ASSERT_EQ(platform::isValidIn(framed, TextCode::ShiftJis), replaced == 0)
+            << framed.toHex().constData();
     }
     iconv_close(cd);
 }

@@ -191,4 +191,31 @@ TEST(SplitDataLine, CutNeverLeavesHalfASurrogatePair)
     EXPECT_EQ(fields[0], repeat(u'x', 9999));
 }
 
+// Fields of every length, each after a first field of every length, come
+// back as written; a quote is found after ASCII of every length (the test
+// for one compares eight units at a time, then one by one).
+TEST(SplitDataLine, FieldsOfEveryLengthComeBackWhole)
+{
+    for (int first = 0; first <= 20; ++first) {
+        for (int second = 0; second <= 20; ++second) {
+            const QStringList written = {repeat(u'a', first), repeat(u'\u3042', second),
+                                         QStringLiteral("12")};
+            QString line = written.join(u',');
+            std::vector<QStringView> views;
+            QString unescaped;
+            ASSERT_EQ(SplitDataLineViews(views, csvsplit::kMaxDataFields, line, unescaped, false,
+                                         false, false),
+                      3);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(views[size_t(k)].toString(), written[k]) << first << " " << second;
+        }
+        EXPECT_TRUE(EndsInsideQuotedField(repeat(u'x', first) + QStringLiteral(",\"open\n"),
+                                          false, false))
+            << first;
+        EXPECT_FALSE(EndsInsideQuotedField(repeat(u'x', first) + QStringLiteral(",\"shut\"\n"),
+                                           false, false))
+            << first;
+    }
+}
+
 } // namespace

@@ -447,6 +447,29 @@ TEST(TextFile, ShortUtf8DataWithDamagedCharactersIsReadAsUtf8)
     }
 }
 
+// The test for damaged UTF-8 gives up on a block once the bytes above 0x7F
+// left cannot outweigh its stray bytes: at the edge of either rule (a
+// character for every eight strays; nine in ten bytes above 0x7F in kana or
+// kanji) the strays come first, the characters after them among ASCII.
+TEST(TextFile, DamagedUtf8IsToldAtTheEdgeOfItsRules)
+{
+    const auto block = [](int strays, const QByteArray &character, int characters) {
+        QByteArray bytes = QByteArray(strays, '\xFF') + QByteArray(200, 'a');
+        for (int i = 0; i < characters; ++i)
+            bytes += character + "0123456789,";
+        return bytes;
+    };
+    const QByteArray accent("\xC3\xA9");    // two bytes
+    const QByteArray hiragana("\xE3\x81\x82");  // three bytes
+    EXPECT_TRUE(CTextFile::IsMostlyUtf8Text(block(4, accent, 32)));
+    EXPECT_FALSE(CTextFile::IsMostlyUtf8Text(block(4, accent, 31)));
+    EXPECT_TRUE(CTextFile::IsMostlyUtf8Text(block(2, hiragana, 6)));
+    EXPECT_FALSE(CTextFile::IsMostlyUtf8Text(block(2, hiragana, 5)));
+    // Past the first few thousand bytes above 0x7F, counted in wide words.
+    EXPECT_TRUE(CTextFile::IsMostlyUtf8Text(block(300, accent, 2400)));
+    EXPECT_FALSE(CTextFile::IsMostlyUtf8Text(block(300, accent, 2399)));
+}
+
 TEST(TextFile, InvalidBytesAfterTheDetectedBlockAreReplaced)
 {
     QTemporaryDir dir;
