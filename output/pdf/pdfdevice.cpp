@@ -2364,7 +2364,7 @@ void PdfDevice::writeHorizontalScale(double stretch)
     m_textState.horizontalScale = stretch;
 }
 
-void PdfDevice::writeTextState(const FontState &font)
+void PdfDevice::writeTextStateChanges(const FontState &font)
 {
     if (!font.font || !m_page)
         return;
@@ -2707,14 +2707,6 @@ PdfDevice::InkFit PdfDevice::textInside(const RECT &clip, int x, int y, const Fo
     return fitIn(clip, left, right, top, bottom);
 }
 
-PdfDevice::InkFit PdfDevice::fitIn(const RECT &r, double x0, double x1, double y0, double y1)
-{
-    const bool across = std::min(r.left, r.right) <= x0 && x1 <= std::max(r.left, r.right);
-    return InkFit{across && std::min(r.top, r.bottom) <= std::min(y0, y1)
-                      && std::max(y0, y1) <= std::max(r.top, r.bottom),
-                  across};
-}
-
 void PdfDevice::beginTextClip(const RECT &clip)
 {
     saveState();
@@ -2726,7 +2718,7 @@ void PdfDevice::beginTextClip(const RECT &clip)
     w.text("re W n\n");
 }
 
-bool PdfDevice::reopenTextBand(const RECT *clip, InkFit fit)
+bool PdfDevice::reopenBandAgain(const RECT *clip, InkFit fit)
 {
     if (m_band.endAt != m_content.size() || !clip || !fit.across || clip->top != m_band.top
         || clip->bottom != m_band.bottom || m_mapMode != m_band.mapMode
@@ -2777,6 +2769,22 @@ void PdfDevice::closeTextGroup(TextGroup group)
     m_band.endAt = group == BandGroup ? m_content.size() : -1;
 }
 
+PdfDevice::WidthTable::KnownBox PdfDevice::plainGlyph(HPDF_Font font, char16_t code)
+{
+    const int own = charWidthAsked(font, code);
+    const std::optional<GlyphBox> box = glyphBox(font, code);
+    // glyphBox made the code's slot: the same table, found again.
+    WidthTable::KnownBox &known = m_widthTables[m_lastWidths].boxes.slot(code);
+    WidthTable::KnownBox made = known;
+    made.own = quint16(own);
+    made.plain = !box ? 1
+                 : box->left != box->right || box->bottom != box->top ? 3
+                                                                      : 2;
+    if (!isPrivateUse(code))
+        known = made;
+    return made;
+}
+
 bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
                              const int *advances, const FontState &font)
 {
@@ -2790,7 +2798,8 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
     const char16_t *chars = reinterpret_cast<const char16_t *>(text.data());
     const WidthTable &table = m_widthTables[widthTableFor(font.font)];
     const CodeTable<quint16>::Items &known = table.widths.items();
-    const CodeTable<WidthTable::KnownBox>::Items &boxes = table.boxes.items();
+    // A glyph's width and box in one look-up, once the plain way has met its code.
+    const CodeTable<WidthTable::KnownBox>::Items &glyphs = table.boxes.items();
     HPDF_Font const pdfFont = font.font;
     const double size = font.sizeLogical;
     const double em = size / 1000.0;
@@ -2802,70 +2811,155 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
         return (own / 1000.0 * size - width / stretch) / size * 1000.0;
     };
     constexpr double kNone = std::numeric_limits<double>::infinity();
-    double left = kNone, right = -kNone;
-    int top = std::numeric_limits<int>::min(), bottom = std::numeric_limits<int>::max();
-    double pen = 0;
-    bool evenRun = true;
-    double even = 0;
-    // The first glyph's width and advance: a glyph with both equal has the
-    // same adjustment, without working it out.
-    int firstOwn = 0;
-    double firstWidth = 0;
     const bool eudc = m_info.nUseEudc != 0;
     // The boxes matter only for a text that a clip rectangle may cut.
     const bool clipped = clip && !(clip->left == 0 && clip->top == 0 && clip->right == -1
                                    && clip->bottom == -1);
-    for (qsizetype k = 0; k < count; ++k) {
-        const char16_t c = chars[k];
-        // A private-use character is a run of its own: the general way.
+    // A glyph's entry, asked for the first time where the plain way has not
+    // met its code; false for a private-use character, a run of its own.
+    const auto glyphAt = [&](char16_t c, WidthTable::KnownBox &glyph) {
+        glyph = glyphs[c];
+        if (glyph.plain != 0)
+            return true;
         if (eudc && isPrivateUse(c))
             return false;
-        const quint16 stored = known[c];
-        const int own = stored != 0 ? stored - 1 : charWidthAsked(pdfFont, c);
-        const double width = advanceOf(k, own);
-        if (clipped) {
-            const WidthTable::KnownBox &box = boxes[c];
-            GlyphBox glyph;
-            if (box.known == 2) {
-                glyph = GlyphBox{box.left, box.bottom, box.right, box.top};
-            } else if (box.known == 1) {
-                return false;  // no box: the cell decides, the general way
-            } else if (const std::optional<GlyphBox> asked = glyphBox(pdfFont, c)) {
-                glyph = *asked;
-            } else {
-                return false;
-            }
+        glyph = plainGlyph(pdfFont, c);
+        return true;
+    };
+    // The outlines' extremes across, exactly: with the font's widths for
+    // advances, or where the bounds below do not settle the question.
+    double left = kNone, right = -kNone;
+    const auto exactAcross = [&](auto hasAdvances) {
+        double pen = 0;
+        for (qsizetype k = 0; k < count; ++k) {
+            WidthTable::KnownBox glyph;
+            glyphAt(chars[k], glyph);
             // An empty outline (a blank) draws nothing.
-            if (glyph.left != glyph.right || glyph.bottom != glyph.top) {
+            if (glyph.plain == 3) {
                 left = std::min(left, pen + glyph.left * em * stretch);
                 right = std::max(right, pen + glyph.right * em * stretch);
-                top = std::max(top, int(glyph.top));
-                bottom = std::min(bottom, int(glyph.bottom));
             }
-            pen += width;
+            pen += hasAdvances ? double(advances[k]) : size * glyph.own / 1000.0 * stretch;
         }
-        if (k + 1 < count) {
-            if (k == 0) {
-                firstOwn = own;
-                firstWidth = width;
-                even = adjustmentOf(own, width);
-            } else if (evenRun && !(own == firstOwn && width == firstWidth)) {
-                evenRun = std::fabs(adjustmentOf(own, width) - even) < 1e-9;
+    };
+    // What a pass over the glyphs finds: the heights (thousandths) and the
+    // least left and greatest right of the outlines drawn, for the bounds;
+    // the advances before the last glyph, and whether one was negative.
+    struct Scan {
+        bool ok = true;  // false: the text takes the general way
+        bool inked = false;
+        bool evenRun = true;
+        double even = 0;
+        int top = std::numeric_limits<int>::min(), bottom = std::numeric_limits<int>::max();
+        int leastLeft = std::numeric_limits<int>::max();
+        int mostRight = std::numeric_limits<int>::min();
+        qint64 run = 0;
+        int signs = 0;
+    };
+    // The loop is made for each of the four kinds of text (clipped or not,
+    // with the layout's advances or the font's widths), so that a glyph
+    // costs a look-up and the arithmetic its kind needs. What it finds is
+    // kept in its own locals, which the rare call for a new code cannot
+    // reach: kept in registers, not in memory.
+    const auto scan = [&](auto isClipped, auto hasAdvances) {
+        Scan found;
+        bool evenRun = true;
+        double even = 0;
+        int top = found.top, bottom = found.bottom;
+        int leastLeft = found.leastLeft, mostRight = found.mostRight;
+        bool inked = false;
+        qint64 run = 0;
+        int signs = 0;
+        // The first glyph's width and advance: a glyph with both equal has
+        // the same adjustment, without working it out.
+        int firstOwn = 0;
+        int firstAdvance = 0;
+        double firstWidth = 0;
+        for (qsizetype k = 0; k < count; ++k) {
+            WidthTable::KnownBox glyph;
+            if (!glyphAt(chars[k], glyph)) {
+                found.ok = false;
+                return found;
+            }
+            const int own = glyph.own;
+            if constexpr (isClipped) {
+                if (glyph.plain == 1) {
+                    found.ok = false;  // no box: the cell decides, the general way
+                    return found;
+                }
+                if (glyph.plain == 3) {
+                    leastLeft = std::min(leastLeft, int(glyph.left));
+                    mostRight = std::max(mostRight, int(glyph.right));
+                    top = std::max(top, int(glyph.top));
+                    bottom = std::min(bottom, int(glyph.bottom));
+                    inked = true;
+                }
+            }
+            if (k + 1 >= count)
+                break;
+            if constexpr (hasAdvances) {
+                const int advance = advances[k];
+                run += advance;
+                signs |= advance;
+                if (k == 0) {
+                    firstOwn = own;
+                    firstAdvance = advance;
+                    even = adjustmentOf(own, double(advance));
+                } else if (evenRun && !(own == firstOwn && advance == firstAdvance)) {
+                    evenRun = std::fabs(adjustmentOf(own, double(advance)) - even) < 1e-9;
+                }
+            } else {
+                const double width = size * own / 1000.0 * stretch;
+                if (k == 0) {
+                    firstOwn = own;
+                    firstWidth = width;
+                    even = adjustmentOf(own, width);
+                } else if (evenRun && !(own == firstOwn && width == firstWidth)) {
+                    evenRun = std::fabs(adjustmentOf(own, width) - even) < 1e-9;
+                }
             }
         }
-    }
+        return Scan{true, inked, evenRun, even, top, bottom, leastLeft, mostRight, run, signs};
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    const Scan found = clipped ? (advances ? scan(Yes(), Yes()) : scan(Yes(), No()))
+                               : (advances ? scan(No(), Yes()) : scan(No(), No()));
+    if (!found.ok)
+        return false;
+    const bool evenRun = found.evenRun;
+    const double even = found.even;
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
     InkFit fit{true, true};  // nothing drawn reaches out: no outline at all
-    if (clipped && left != kNone) {
+    if (clipped && found.inked) {
         // Inside when the outlines, with the margin inkInside gives them,
         // lie within the clip rectangle.
         const double baseline = y - yFlip * font.ascent;
-        const double high = top * em, low = bottom * em;
+        const double high = found.top * em, low = found.bottom * em;
         const double margin = font.bold ? font.twoDots : font.oneDot;
-        const double x0 = x + left - margin, x1 = x + right + margin;
         const double y0 = baseline + yFlip * (high + margin);
         const double y1 = baseline + yFlip * (low - margin);
-        fit = fitIn(*clip, x0, x1, y0, y1);
+        // Across, bounds first: with no advance negative, every glyph's pen
+        // lies from 0 to the advances before the last, and the rounded sums
+        // and products grow with what they are made of, so the outlines lie
+        // within the least left and the greatest right so placed. Where
+        // those lie across the rectangle, the outlines do; else they are
+        // worked out glyph by glyph.
+        bool across = false;
+        if (advances && found.signs >= 0) {
+            const double x0 = x + found.leastLeft * em * stretch - margin;
+            const double x1 = x + (double(found.run) + found.mostRight * em * stretch) + margin;
+            fit = fitIn(*clip, x0, x1, y0, y1);
+            across = fit.across;
+        }
+        if (!across) {
+            if (advances)
+                exactAcross(Yes());
+            else
+                exactAcross(No());
+            const double x0 = x + left - margin, x1 = x + right + margin;
+            fit = fitIn(*clip, x0, x1, y0, y1);
+        }
     }
     const bool reopened = clipped && reopenTextBand(clip, fit);
     writeTextState(font);
