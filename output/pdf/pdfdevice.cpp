@@ -2332,19 +2332,22 @@ void PdfDevice::writeCharSpacing(double spacing)
     m_textState.charSpacing = spacing;
 }
 
-const char *PdfDevice::localFontName(HPDF_Font font)
+PdfDevice::LocalFont *PdfDevice::localFont(HPDF_Font font)
 {
     if (m_localFontsPage != m_page) {
         m_localFonts.clear();
         m_localFontsPage = m_page;
     }
-    for (const auto &[known, name] : m_localFonts)
-        if (known == font)
-            return name;
+    for (LocalFont &known : m_localFonts)
+        if (known.font == font)
+            return &known;
     const char *name = HPDF_Page_GetLocalFontName(m_page, font);
-    if (name)
-        m_localFonts.emplace_back(font, name);
-    return name;
+    if (!name)
+        return nullptr;
+    LocalFont &made = m_localFonts.emplace_back();
+    made.font = font;
+    made.name = name;
+    return &made;
 }
 
 void PdfDevice::writeHorizontalScale(double stretch)
@@ -2370,14 +2373,31 @@ void PdfDevice::writeTextStateChanges(const FontState &font)
         return;
     if (m_textState.font != font.font || m_textState.size != font.size) {
         // Naming the font on the page also puts it into the page's resources.
-        const char *local = localFontName(font.font);
+        LocalFont *local = localFont(font.font);
         if (!local)
             return;
-        put("/");
-        put(local);
-        put(" ");
-        putNumber(font.size);
-        put("Tf\n");
+        const size_t nameLength = std::strlen(local->name);
+        if (local->size != font.size && nameLength <= size_t(kMaxPdfNumberLength) - 6) {
+            // "/F1 12.5 Tf" and a line end, made once for the size.
+            char *p = local->line;
+            *p++ = '/';
+            std::memcpy(p, local->name, nameLength);
+            p += nameLength;
+            *p++ = ' ';
+            p = m_content.numberMemo().write(p, font.size);
+            std::memcpy(p, " Tf\n", 4);
+            local->length = std::uint8_t(p + 4 - local->line);
+            local->size = font.size;
+        }
+        if (local->size == font.size) {
+            m_content.append(local->line, local->length);
+        } else {
+            put("/");
+            put(local->name);
+            put(" ");
+            putNumber(font.size);
+            put("Tf\n");
+        }
         m_textState.font = font.font;
         m_textState.size = font.size;
     }

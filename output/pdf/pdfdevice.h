@@ -311,10 +311,19 @@ private:
     // text matrix gives it, when another is in force.
     void writeHorizontalScale(double stretch);
     // A font's name on the current page, asked of the library (which also
-    // puts it in the page's resources) once per page and font.
-    const char *localFontName(HPDF_Font font);
+    // puts it in the page's resources) once per page and font, with the
+    // font's Tf line at the size it was last selected: a table with fonts of
+    // its own for its columns selects them again at nearly every cell.
+    struct LocalFont {
+        HPDF_Font font = nullptr;
+        const char *name = nullptr;
+        double size = -1;     // dots, of the line kept; -1: none yet
+        std::uint8_t length = 0;
+        char line[2 * kMaxPdfNumberLength];
+    };
+    LocalFont *localFont(HPDF_Font font);
     HPDF_Page m_localFontsPage = nullptr;
-    std::vector<std::pair<HPDF_Font, const char *>> m_localFonts;
+    std::vector<LocalFont> m_localFonts;
     // A glyph's width in the font, asked of the library once per code (which
     // also marks the glyph used): the measuring reads known ones from the table.
     int charWidthAsked(HPDF_Font font, char16_t code);
