@@ -427,6 +427,16 @@ public:
         literalByte(char(low));
     }
 
+    // The same for codes none of whose bytes is escaped: stored as they are.
+    void plainCodeBytes(const char16_t *codes, qsizetype count)
+    {
+        for (qsizetype k = 0; k < count; ++k) {
+            m_p[2 * k] = char(codes[k] >> 8);
+            m_p[2 * k + 1] = char(codes[k] & 0xFF);
+        }
+        m_p += 2 * count;
+    }
+
     void literalByte(char b)
     {
         // Most bytes stand for themselves: one look in a table tells.
@@ -2800,6 +2810,9 @@ PdfDevice::WidthTable::KnownBox PdfDevice::plainGlyph(HPDF_Font font, char16_t c
     made.plain = !box ? 1
                  : box->left != box->right || box->bottom != box->top ? 3
                                                                       : 2;
+    // Whether a byte of the code is escaped in a literal string.
+    if (kLiteralEscapes[code >> 8] | kLiteralEscapes[code & 0xFF])
+        made.plain |= WidthTable::kEscaped;
     if (!isPrivateUse(code))
         known = made;
     return made;
@@ -2855,7 +2868,7 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
             WidthTable::KnownBox glyph;
             glyphAt(chars[k], glyph);
             // An empty outline (a blank) draws nothing.
-            if (glyph.plain == 3) {
+            if ((glyph.plain & 3) == 3) {
                 left = std::min(left, pen + glyph.left * em * stretch);
                 right = std::max(right, pen + glyph.right * em * stretch);
             }
@@ -2875,6 +2888,7 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
         int mostRight = std::numeric_limits<int>::min();
         qint64 run = 0;
         int signs = 0;
+        bool escaped = false;  // a code has a byte escaped in a literal string
     };
     // The loop is made for each of the four kinds of text (clipped or not,
     // with the layout's advances or the font's widths), so that a glyph
@@ -2890,6 +2904,7 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
         bool inked = false;
         qint64 run = 0;
         int signs = 0;
+        unsigned escapes = 0;
         // The first glyph's width and advance: a glyph with both equal has
         // the same adjustment, without working it out.
         int firstOwn = 0;
@@ -2902,12 +2917,13 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
                 return found;
             }
             const int own = glyph.own;
+            escapes |= glyph.plain;
             if constexpr (isClipped) {
-                if (glyph.plain == 1) {
+                if ((glyph.plain & 3) == 1) {
                     found.ok = false;  // no box: the cell decides, the general way
                     return found;
                 }
-                if (glyph.plain == 3) {
+                if ((glyph.plain & 3) == 3) {
                     leastLeft = std::min(leastLeft, int(glyph.left));
                     mostRight = std::max(mostRight, int(glyph.right));
                     top = std::max(top, int(glyph.top));
@@ -2939,7 +2955,8 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
                 }
             }
         }
-        return Scan{true, inked, evenRun, even, top, bottom, leastLeft, mostRight, run, signs};
+        return Scan{true,      inked, evenRun, even, top, bottom, leastLeft, mostRight, run,
+                    signs,     (escapes & WidthTable::kEscaped) != 0};
     };
     using Yes = std::true_type;
     using No = std::false_type;
@@ -2999,8 +3016,12 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
         w.text("Td\n");
         if (evenRun) {
             w.text("(");
-            for (qsizetype k = 0; k < count; ++k)
-                w.codeBytes(chars[k]);
+            if (found.escaped) {
+                for (qsizetype k = 0; k < count; ++k)
+                    w.codeBytes(chars[k]);
+            } else {
+                w.plainCodeBytes(chars, count);
+            }
             w.text(") Tj\n");
         } else {
             w.text("[");

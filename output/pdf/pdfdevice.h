@@ -529,9 +529,12 @@ private:
             std::uint8_t known;  // 0 not asked yet, 1 no box, 2 box
             // For the plain text way: 0 not looked at yet (and always for a
             // private-use code, which may be a run of its own); else the width
-            // and box are known: 1 no box, 2 an empty outline, 3 an outline.
+            // and box are known: 1 no box, 2 an empty outline, 3 an outline
+            // (the low two bits), and kEscaped where a byte of the code is
+            // escaped in a literal string.
             std::uint8_t plain;
         };
+        static constexpr std::uint8_t kEscaped = 4;
         CodeTable<KnownBox> boxes;
         std::unique_ptr<QFile> file;  // the font's file, mapped for the boxes
         const uchar *bytes = nullptr;
