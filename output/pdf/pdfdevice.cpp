@@ -24,8 +24,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 
 namespace output::pdf {
@@ -2905,6 +2910,17 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
         qint64 run = 0;
         int signs = 0;
         unsigned escapes = 0;
+#if defined(__SSE2__)
+        // The four numbers of a box (left, bottom, right, top) side by side:
+        // their least and greatest so far in two registers, a glyph taking
+        // one instruction for each.
+        __m128i least = _mm_set1_epi16(std::numeric_limits<qint16>::max());
+        __m128i most = _mm_set1_epi16(std::numeric_limits<qint16>::min());
+        static_assert(offsetof(WidthTable::KnownBox, left) == 0
+                      && offsetof(WidthTable::KnownBox, bottom) == 2
+                      && offsetof(WidthTable::KnownBox, right) == 4
+                      && offsetof(WidthTable::KnownBox, top) == 6);
+#endif
         // The first glyph's width and advance: a glyph with both equal has
         // the same adjustment, without working it out.
         int firstOwn = 0;
@@ -2924,10 +2940,18 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
                     return found;
                 }
                 if ((glyph.plain & 3) == 3) {
+#if defined(__SSE2__)
+                    std::int64_t box;
+                    std::memcpy(&box, &glyph, sizeof box);
+                    const __m128i numbers = _mm_cvtsi64_si128(box);
+                    least = _mm_min_epi16(least, numbers);
+                    most = _mm_max_epi16(most, numbers);
+#else
                     leastLeft = std::min(leastLeft, int(glyph.left));
                     mostRight = std::max(mostRight, int(glyph.right));
                     top = std::max(top, int(glyph.top));
                     bottom = std::min(bottom, int(glyph.bottom));
+#endif
                     inked = true;
                 }
             }
@@ -2955,6 +2979,14 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
                 }
             }
         }
+#if defined(__SSE2__)
+        if (inked) {
+            leastLeft = qint16(_mm_extract_epi16(least, 0));
+            bottom = qint16(_mm_extract_epi16(least, 1));
+            mostRight = qint16(_mm_extract_epi16(most, 2));
+            top = qint16(_mm_extract_epi16(most, 3));
+        }
+#endif
         return Scan{true,      inked, evenRun, even, top, bottom, leastLeft, mostRight, run,
                     signs,     (escapes & WidthTable::kEscaped) != 0};
     };
