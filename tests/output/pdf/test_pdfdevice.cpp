@@ -849,11 +849,12 @@ TEST(PdfDevice, OnePassTextWritesWhatTheGeneralWayWrites)
 // Whether a clipped text's ink lies across its cell is first told from the
 // least left and greatest right of its glyphs' outlines, placed at the
 // text's first and last pen; where that cannot tell (or an advance goes
-// back), the outlines are placed glyph by glyph. The cell's right edge swept
-// across the ink: every decision is the general way's.
+// back), the outlines are placed glyph by glyph. The cell's edges swept
+// across the ink of texts whose widest glyph comes first or last: every
+// decision is the general way's.
 TEST(PdfDevice, OnePassTextTellsTheClipAsTheGeneralWay)
 {
-    const std::vector<int> forward{60, 4, 4}, back{60, -30, 4};
+    const std::vector<int> forward{60, 4, 4}, back{60, -30, 4}, narrowFirst{4, 4, 60};
     QByteArray written[2];
     for (const bool plain : {true, false}) {
         Document doc;
@@ -863,11 +864,17 @@ TEST(PdfDevice, OnePassTextTellsTheClipAsTheGeneralWay)
         ASSERT_FALSE(font.face.filePath.isEmpty()) << "the IPA fonts are missing";
         doc.device->SelectObject(font);
         doc.dc.SetBkMode(TRANSPARENT);
-        for (const std::vector<int> *advances : {&forward, &back}) {
-            for (LONG right = 0; right <= 160; right += 2) {
-                const RECT clip{-10, 100, right, -200};
-                doc.dc.ExtTextOut(0, 0, ETO_CLIPPED, &clip, QStringLiteral("字ii"),
-                                  advances->data());
+        const struct {
+            QString text;
+            const std::vector<int> *advances;
+        } texts[] = {{QStringLiteral("字ii"), &forward},
+                     {QStringLiteral("字ii"), &back},
+                     {QStringLiteral("ii字"), &narrowFirst}};
+        for (const auto &t : texts) {
+            for (LONG edge = -40; edge <= 160; edge += 2) {
+                const RECT right{-10, 100, edge, -200}, left{edge - 80, 100, 400, -200};
+                for (const RECT *clip : {&right, &left})
+                    doc.dc.ExtTextOut(0, 0, ETO_CLIPPED, clip, t.text, t.advances->data());
             }
         }
         written[plain ? 0 : 1] = doc.device->pageContent();
