@@ -24,8 +24,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 
 namespace output::pdf {
@@ -425,6 +430,16 @@ public:
         }
         literalByte(char(high));
         literalByte(char(low));
+    }
+
+    // The same for codes none of whose bytes is escaped: stored as they are.
+    void plainCodeBytes(const char16_t *codes, qsizetype count)
+    {
+        for (qsizetype k = 0; k < count; ++k) {
+            m_p[2 * k] = char(codes[k] >> 8);
+            m_p[2 * k + 1] = char(codes[k] & 0xFF);
+        }
+        m_p += 2 * count;
     }
 
     void literalByte(char b)
@@ -2332,19 +2347,22 @@ void PdfDevice::writeCharSpacing(double spacing)
     m_textState.charSpacing = spacing;
 }
 
-const char *PdfDevice::localFontName(HPDF_Font font)
+PdfDevice::LocalFont *PdfDevice::localFont(HPDF_Font font)
 {
     if (m_localFontsPage != m_page) {
         m_localFonts.clear();
         m_localFontsPage = m_page;
     }
-    for (const auto &[known, name] : m_localFonts)
-        if (known == font)
-            return name;
+    for (LocalFont &known : m_localFonts)
+        if (known.font == font)
+            return &known;
     const char *name = HPDF_Page_GetLocalFontName(m_page, font);
-    if (name)
-        m_localFonts.emplace_back(font, name);
-    return name;
+    if (!name)
+        return nullptr;
+    LocalFont &made = m_localFonts.emplace_back();
+    made.font = font;
+    made.name = name;
+    return &made;
 }
 
 void PdfDevice::writeHorizontalScale(double stretch)
@@ -2364,20 +2382,37 @@ void PdfDevice::writeHorizontalScale(double stretch)
     m_textState.horizontalScale = stretch;
 }
 
-void PdfDevice::writeTextState(const FontState &font)
+void PdfDevice::writeTextStateChanges(const FontState &font)
 {
     if (!font.font || !m_page)
         return;
     if (m_textState.font != font.font || m_textState.size != font.size) {
         // Naming the font on the page also puts it into the page's resources.
-        const char *local = localFontName(font.font);
+        LocalFont *local = localFont(font.font);
         if (!local)
             return;
-        put("/");
-        put(local);
-        put(" ");
-        putNumber(font.size);
-        put("Tf\n");
+        const size_t nameLength = std::strlen(local->name);
+        if (local->size != font.size && nameLength <= size_t(kMaxPdfNumberLength) - 6) {
+            // "/F1 12.5 Tf" and a line end, made once for the size.
+            char *p = local->line;
+            *p++ = '/';
+            std::memcpy(p, local->name, nameLength);
+            p += nameLength;
+            *p++ = ' ';
+            p = m_content.numberMemo().write(p, font.size);
+            std::memcpy(p, " Tf\n", 4);
+            local->length = std::uint8_t(p + 4 - local->line);
+            local->size = font.size;
+        }
+        if (local->size == font.size) {
+            m_content.append(local->line, local->length);
+        } else {
+            put("/");
+            put(local->name);
+            put(" ");
+            putNumber(font.size);
+            put("Tf\n");
+        }
         m_textState.font = font.font;
         m_textState.size = font.size;
     }
@@ -2707,14 +2742,6 @@ PdfDevice::InkFit PdfDevice::textInside(const RECT &clip, int x, int y, const Fo
     return fitIn(clip, left, right, top, bottom);
 }
 
-PdfDevice::InkFit PdfDevice::fitIn(const RECT &r, double x0, double x1, double y0, double y1)
-{
-    const bool across = std::min(r.left, r.right) <= x0 && x1 <= std::max(r.left, r.right);
-    return InkFit{across && std::min(r.top, r.bottom) <= std::min(y0, y1)
-                      && std::max(y0, y1) <= std::max(r.top, r.bottom),
-                  across};
-}
-
 void PdfDevice::beginTextClip(const RECT &clip)
 {
     saveState();
@@ -2726,7 +2753,7 @@ void PdfDevice::beginTextClip(const RECT &clip)
     w.text("re W n\n");
 }
 
-bool PdfDevice::reopenTextBand(const RECT *clip, InkFit fit)
+bool PdfDevice::reopenBandAgain(const RECT *clip, InkFit fit)
 {
     if (m_band.endAt != m_content.size() || !clip || !fit.across || clip->top != m_band.top
         || clip->bottom != m_band.bottom || m_mapMode != m_band.mapMode
@@ -2777,6 +2804,25 @@ void PdfDevice::closeTextGroup(TextGroup group)
     m_band.endAt = group == BandGroup ? m_content.size() : -1;
 }
 
+PdfDevice::WidthTable::KnownBox PdfDevice::plainGlyph(HPDF_Font font, char16_t code)
+{
+    const int own = charWidthAsked(font, code);
+    const std::optional<GlyphBox> box = glyphBox(font, code);
+    // glyphBox made the code's slot: the same table, found again.
+    WidthTable::KnownBox &known = m_widthTables[m_lastWidths].boxes.slot(code);
+    WidthTable::KnownBox made = known;
+    made.own = quint16(own);
+    made.plain = !box ? 1
+                 : box->left != box->right || box->bottom != box->top ? 3
+                                                                      : 2;
+    // Whether a byte of the code is escaped in a literal string.
+    if (kLiteralEscapes[code >> 8] | kLiteralEscapes[code & 0xFF])
+        made.plain |= WidthTable::kEscaped;
+    if (!isPrivateUse(code))
+        known = made;
+    return made;
+}
+
 bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
                              const int *advances, const FontState &font)
 {
@@ -2790,7 +2836,8 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
     const char16_t *chars = reinterpret_cast<const char16_t *>(text.data());
     const WidthTable &table = m_widthTables[widthTableFor(font.font)];
     const CodeTable<quint16>::Items &known = table.widths.items();
-    const CodeTable<WidthTable::KnownBox>::Items &boxes = table.boxes.items();
+    // A glyph's width and box in one look-up, once the plain way has met its code.
+    const CodeTable<WidthTable::KnownBox>::Items &glyphs = table.boxes.items();
     HPDF_Font const pdfFont = font.font;
     const double size = font.sizeLogical;
     const double em = size / 1000.0;
@@ -2802,70 +2849,186 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
         return (own / 1000.0 * size - width / stretch) / size * 1000.0;
     };
     constexpr double kNone = std::numeric_limits<double>::infinity();
-    double left = kNone, right = -kNone;
-    int top = std::numeric_limits<int>::min(), bottom = std::numeric_limits<int>::max();
-    double pen = 0;
-    bool evenRun = true;
-    double even = 0;
-    // The first glyph's width and advance: a glyph with both equal has the
-    // same adjustment, without working it out.
-    int firstOwn = 0;
-    double firstWidth = 0;
     const bool eudc = m_info.nUseEudc != 0;
     // The boxes matter only for a text that a clip rectangle may cut.
     const bool clipped = clip && !(clip->left == 0 && clip->top == 0 && clip->right == -1
                                    && clip->bottom == -1);
-    for (qsizetype k = 0; k < count; ++k) {
-        const char16_t c = chars[k];
-        // A private-use character is a run of its own: the general way.
+    // A glyph's entry, asked for the first time where the plain way has not
+    // met its code; false for a private-use character, a run of its own.
+    const auto glyphAt = [&](char16_t c, WidthTable::KnownBox &glyph) {
+        glyph = glyphs[c];
+        if (glyph.plain != 0)
+            return true;
         if (eudc && isPrivateUse(c))
             return false;
-        const quint16 stored = known[c];
-        const int own = stored != 0 ? stored - 1 : charWidthAsked(pdfFont, c);
-        const double width = advanceOf(k, own);
-        if (clipped) {
-            const WidthTable::KnownBox &box = boxes[c];
-            GlyphBox glyph;
-            if (box.known == 2) {
-                glyph = GlyphBox{box.left, box.bottom, box.right, box.top};
-            } else if (box.known == 1) {
-                return false;  // no box: the cell decides, the general way
-            } else if (const std::optional<GlyphBox> asked = glyphBox(pdfFont, c)) {
-                glyph = *asked;
-            } else {
-                return false;
-            }
+        glyph = plainGlyph(pdfFont, c);
+        return true;
+    };
+    // The outlines' extremes across, exactly: with the font's widths for
+    // advances, or where the bounds below do not settle the question.
+    double left = kNone, right = -kNone;
+    const auto exactAcross = [&](auto hasAdvances) {
+        double pen = 0;
+        for (qsizetype k = 0; k < count; ++k) {
+            WidthTable::KnownBox glyph;
+            glyphAt(chars[k], glyph);
             // An empty outline (a blank) draws nothing.
-            if (glyph.left != glyph.right || glyph.bottom != glyph.top) {
+            if ((glyph.plain & 3) == 3) {
                 left = std::min(left, pen + glyph.left * em * stretch);
                 right = std::max(right, pen + glyph.right * em * stretch);
-                top = std::max(top, int(glyph.top));
-                bottom = std::min(bottom, int(glyph.bottom));
             }
-            pen += width;
+            pen += hasAdvances ? double(advances[k]) : size * glyph.own / 1000.0 * stretch;
         }
-        if (k + 1 < count) {
-            if (k == 0) {
-                firstOwn = own;
-                firstWidth = width;
-                even = adjustmentOf(own, width);
-            } else if (evenRun && !(own == firstOwn && width == firstWidth)) {
-                evenRun = std::fabs(adjustmentOf(own, width) - even) < 1e-9;
+    };
+    // What a pass over the glyphs finds: the heights (thousandths) and the
+    // least left and greatest right of the outlines drawn, for the bounds;
+    // the advances before the last glyph, and whether one was negative.
+    struct Scan {
+        bool ok = true;  // false: the text takes the general way
+        bool inked = false;
+        bool evenRun = true;
+        double even = 0;
+        int top = std::numeric_limits<int>::min(), bottom = std::numeric_limits<int>::max();
+        int leastLeft = std::numeric_limits<int>::max();
+        int mostRight = std::numeric_limits<int>::min();
+        qint64 run = 0;
+        int signs = 0;
+        bool escaped = false;  // a code has a byte escaped in a literal string
+    };
+    // The loop is made for each of the four kinds of text (clipped or not,
+    // with the layout's advances or the font's widths), so that a glyph
+    // costs a look-up and the arithmetic its kind needs. What it finds is
+    // kept in its own locals, which the rare call for a new code cannot
+    // reach: kept in registers, not in memory.
+    const auto scan = [&](auto isClipped, auto hasAdvances) {
+        Scan found;
+        bool evenRun = true;
+        double even = 0;
+        int top = found.top, bottom = found.bottom;
+        int leastLeft = found.leastLeft, mostRight = found.mostRight;
+        bool inked = false;
+        qint64 run = 0;
+        int signs = 0;
+        unsigned escapes = 0;
+#if defined(__SSE2__)
+        // The four numbers of a box (left, bottom, right, top) side by side:
+        // their least and greatest so far in two registers, a glyph taking
+        // one instruction for each.
+        __m128i least = _mm_set1_epi16(std::numeric_limits<qint16>::max());
+        __m128i most = _mm_set1_epi16(std::numeric_limits<qint16>::min());
+        static_assert(offsetof(WidthTable::KnownBox, left) == 0
+                      && offsetof(WidthTable::KnownBox, bottom) == 2
+                      && offsetof(WidthTable::KnownBox, right) == 4
+                      && offsetof(WidthTable::KnownBox, top) == 6);
+#endif
+        // The first glyph's width and advance: a glyph with both equal has
+        // the same adjustment, without working it out.
+        int firstOwn = 0;
+        int firstAdvance = 0;
+        double firstWidth = 0;
+        for (qsizetype k = 0; k < count; ++k) {
+            WidthTable::KnownBox glyph;
+            if (!glyphAt(chars[k], glyph)) {
+                found.ok = false;
+                return found;
+            }
+            const int own = glyph.own;
+            escapes |= glyph.plain;
+            if constexpr (isClipped) {
+                if ((glyph.plain & 3) == 1) {
+                    found.ok = false;  // no box: the cell decides, the general way
+                    return found;
+                }
+                if ((glyph.plain & 3) == 3) {
+#if defined(__SSE2__)
+                    std::int64_t box;
+                    std::memcpy(&box, &glyph, sizeof box);
+                    const __m128i numbers = _mm_cvtsi64_si128(box);
+                    least = _mm_min_epi16(least, numbers);
+                    most = _mm_max_epi16(most, numbers);
+#else
+                    leastLeft = std::min(leastLeft, int(glyph.left));
+                    mostRight = std::max(mostRight, int(glyph.right));
+                    top = std::max(top, int(glyph.top));
+                    bottom = std::min(bottom, int(glyph.bottom));
+#endif
+                    inked = true;
+                }
+            }
+            if (k + 1 >= count)
+                break;
+            if constexpr (hasAdvances) {
+                const int advance = advances[k];
+                run += advance;
+                signs |= advance;
+                if (k == 0) {
+                    firstOwn = own;
+                    firstAdvance = advance;
+                    even = adjustmentOf(own, double(advance));
+                } else if (evenRun && !(own == firstOwn && advance == firstAdvance)) {
+                    evenRun = std::fabs(adjustmentOf(own, double(advance)) - even) < 1e-9;
+                }
+            } else {
+                const double width = size * own / 1000.0 * stretch;
+                if (k == 0) {
+                    firstOwn = own;
+                    firstWidth = width;
+                    even = adjustmentOf(own, width);
+                } else if (evenRun && !(own == firstOwn && width == firstWidth)) {
+                    evenRun = std::fabs(adjustmentOf(own, width) - even) < 1e-9;
+                }
             }
         }
-    }
+#if defined(__SSE2__)
+        if (inked) {
+            leastLeft = qint16(_mm_extract_epi16(least, 0));
+            bottom = qint16(_mm_extract_epi16(least, 1));
+            mostRight = qint16(_mm_extract_epi16(most, 2));
+            top = qint16(_mm_extract_epi16(most, 3));
+        }
+#endif
+        return Scan{true,      inked, evenRun, even, top, bottom, leastLeft, mostRight, run,
+                    signs,     (escapes & WidthTable::kEscaped) != 0};
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    const Scan found = clipped ? (advances ? scan(Yes(), Yes()) : scan(Yes(), No()))
+                               : (advances ? scan(No(), Yes()) : scan(No(), No()));
+    if (!found.ok)
+        return false;
+    const bool evenRun = found.evenRun;
+    const double even = found.even;
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
     InkFit fit{true, true};  // nothing drawn reaches out: no outline at all
-    if (clipped && left != kNone) {
+    if (clipped && found.inked) {
         // Inside when the outlines, with the margin inkInside gives them,
         // lie within the clip rectangle.
         const double baseline = y - yFlip * font.ascent;
-        const double high = top * em, low = bottom * em;
+        const double high = found.top * em, low = found.bottom * em;
         const double margin = font.bold ? font.twoDots : font.oneDot;
-        const double x0 = x + left - margin, x1 = x + right + margin;
         const double y0 = baseline + yFlip * (high + margin);
         const double y1 = baseline + yFlip * (low - margin);
-        fit = fitIn(*clip, x0, x1, y0, y1);
+        // Across, bounds first: with no advance negative, every glyph's pen
+        // lies from 0 to the advances before the last, and the rounded sums
+        // and products grow with what they are made of, so the outlines lie
+        // within the least left and the greatest right so placed. Where
+        // those lie across the rectangle, the outlines do; else they are
+        // worked out glyph by glyph.
+        bool across = false;
+        if (advances && found.signs >= 0) {
+            const double x0 = x + found.leastLeft * em * stretch - margin;
+            const double x1 = x + (double(found.run) + found.mostRight * em * stretch) + margin;
+            fit = fitIn(*clip, x0, x1, y0, y1);
+            across = fit.across;
+        }
+        if (!across) {
+            if (advances)
+                exactAcross(Yes());
+            else
+                exactAcross(No());
+            const double x0 = x + left - margin, x1 = x + right + margin;
+            fit = fitIn(*clip, x0, x1, y0, y1);
+        }
     }
     const bool reopened = clipped && reopenTextBand(clip, fit);
     writeTextState(font);
@@ -2885,8 +3048,12 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
         w.text("Td\n");
         if (evenRun) {
             w.text("(");
-            for (qsizetype k = 0; k < count; ++k)
-                w.codeBytes(chars[k]);
+            if (found.escaped) {
+                for (qsizetype k = 0; k < count; ++k)
+                    w.codeBytes(chars[k]);
+            } else {
+                w.plainCodeBytes(chars, count);
+            }
             w.text(") Tj\n");
         } else {
             w.text("[");

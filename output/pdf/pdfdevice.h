@@ -26,6 +26,7 @@
 #include <hpdf.h>
 
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -293,18 +294,36 @@ private:
     }
     const FontState &newFontState();
     // Writes the font, colours, rendering mode and width of text that differ
-    // from what is in force.
-    void writeTextState(const FontState &font);
+    // from what is in force. Most texts of a page are drawn in the state in
+    // force: that is told here, inline, without a call.
+    void writeTextState(const FontState &font)
+    {
+        const COLORREF fill = m_textColor >= 0x1000000 ? 0 : m_textColor;
+        if (font.font == m_textState.font && font.size == m_textState.size && !font.bold
+            && m_textState.render == 0 && m_paint.fill == fill)
+            return;
+        writeTextStateChanges(font);
+    }
+    void writeTextStateChanges(const FontState &font);
     // Writes the character spacing (Tc, dots) when another is in force.
     void writeCharSpacing(double spacing);
     // Writes the horizontal scaling (Tz) of a stretch, to the four places a
     // text matrix gives it, when another is in force.
     void writeHorizontalScale(double stretch);
     // A font's name on the current page, asked of the library (which also
-    // puts it in the page's resources) once per page and font.
-    const char *localFontName(HPDF_Font font);
+    // puts it in the page's resources) once per page and font, with the
+    // font's Tf line at the size it was last selected: a table with fonts of
+    // its own for its columns selects them again at nearly every cell.
+    struct LocalFont {
+        HPDF_Font font = nullptr;
+        const char *name = nullptr;
+        double size = -1;     // dots, of the line kept; -1: none yet
+        std::uint8_t length = 0;
+        char line[2 * kMaxPdfNumberLength];
+    };
+    LocalFont *localFont(HPDF_Font font);
     HPDF_Page m_localFontsPage = nullptr;
-    std::vector<std::pair<HPDF_Font, const char *>> m_localFonts;
+    std::vector<LocalFont> m_localFonts;
     // A glyph's width in the font, asked of the library once per code (which
     // also marks the glyph used): the measuring reads known ones from the table.
     int charWidthAsked(HPDF_Font font, char16_t code);
@@ -332,15 +351,26 @@ private:
     };
     // How the box from x0 to x1 and y0 to y1 (logical units, either way round
     // vertically) lies in a rectangle given either way round.
-    static InkFit fitIn(const RECT &r, double x0, double x1, double y0, double y1);
+    static InkFit fitIn(const RECT &r, double x0, double x1, double y0, double y1)
+    {
+        const bool across = std::min(r.left, r.right) <= x0 && x1 <= std::max(r.left, r.right);
+        return InkFit{across && std::min(r.top, r.bottom) <= std::min(y0, y1)
+                          && std::max(y0, y1) <= std::max(r.top, r.bottom),
+                      across};
+    }
     // The texts of a table row share one clip group where the rectangle
     // cuts their ink only above or below: a band as high as the row and as
     // wide as the page clips each of them as its own cell would. A text that
     // finds the band's Q last in the content, with the same top and height,
     // takes the Q back and is written inside.
     enum TextGroup { NoGroup, CellGroup, BandGroup };
-    // Reopens the band for a text clipped at `clip` whose ink fits across.
-    bool reopenTextBand(const RECT *clip, InkFit fit);
+    // Reopens the band for a text clipped at `clip` whose ink fits across:
+    // only where the band's Q is the last thing written, told inline.
+    bool reopenTextBand(const RECT *clip, InkFit fit)
+    {
+        return m_band.endAt == m_content.size() && reopenBandAgain(clip, fit);
+    }
+    bool reopenBandAgain(const RECT *clip, InkFit fit);
     // The group of a text that the rectangle cuts (opened after its state).
     TextGroup openTextGroup(const RECT &clip, InkFit fit);
     void closeTextGroup(TextGroup group);
@@ -493,8 +523,18 @@ private:
         // codes drawn.
         struct KnownBox {
             qint16 left, bottom, right, top;  // as GlyphBox
+            // The glyph's width (as the widths hold it, less one), kept here
+            // for the plain text way once `plain` is set: one look-up a glyph.
+            quint16 own;
             std::uint8_t known;  // 0 not asked yet, 1 no box, 2 box
+            // For the plain text way: 0 not looked at yet (and always for a
+            // private-use code, which may be a run of its own); else the width
+            // and box are known: 1 no box, 2 an empty outline, 3 an outline
+            // (the low two bits), and kEscaped where a byte of the code is
+            // escaped in a literal string.
+            std::uint8_t plain;
         };
+        static constexpr std::uint8_t kEscaped = 4;
         CodeTable<KnownBox> boxes;
         std::unique_ptr<QFile> file;  // the font's file, mapped for the boxes
         const uchar *bytes = nullptr;
@@ -502,6 +542,10 @@ private:
         bool fileTried = false;
     };
     std::vector<WidthTable> m_widthTables;
+    // A code's width and box for the plain text way, asked of the library and
+    // the font file the first time and kept with its box (a private-use code
+    // is asked again each time: it may be a run of its own).
+    WidthTable::KnownBox plainGlyph(HPDF_Font font, char16_t code);
     // The library's font for a face under a CMap, made with a CID table of
     // one code (see the definition), and the fonts so made.
     HPDF_Font sparseFont(const char *fontName, int cmap);

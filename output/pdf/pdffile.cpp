@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
 
 namespace output::pdf {
@@ -41,26 +39,6 @@ void *slotFor(quint64 place)
 // The table's places are ten digits.
 constexpr quint64 kLargestPlace = 9999999999ULL;
 
-// The library gives every dictionary room for 20 entries; a page's shell
-// keeps none, and a long run keeps thousands of shells.
-void fitEntries(HPDF_Dict dict)
-{
-    if (!dict || !dict->list)
-        return;
-    const HPDF_UINT count = dict->list->count;
-    HPDF_List fitted = HPDF_List_New(dict->mmgr, std::max<HPDF_UINT>(count, 1));
-    if (!fitted)
-        return;
-    for (HPDF_UINT i = 0; i < count; ++i) {
-        if (HPDF_List_Add(fitted, HPDF_List_ItemAt(dict->list, i)) != HPDF_OK) {
-            HPDF_List_Free(fitted);
-            return;
-        }
-    }
-    HPDF_List_Free(dict->list);
-    dict->list = fitted;
-}
-
 // "N G obj" and a line end; three a page, so without the formatting of printf.
 void appendHead(std::string &out, HPDF_UINT id, unsigned generation)
 {
@@ -70,6 +48,20 @@ void appendHead(std::string &out, HPDF_UINT id, unsigned generation)
     end = std::to_chars(end, end + 10, generation).ptr;
     std::memcpy(end, " obj\012", 5);
     out.append(head, size_t(end + 5 - head));
+}
+
+// A cross-reference line, "0000012345 00000 n" and CR LF (20 bytes), at
+// `out`: three a page, so without the formatting of printf. `place` is at
+// most kLargestPlace, `generation` (16 bits) at most five digits.
+char *tableLine(char *out, quint64 place, unsigned generation)
+{
+    for (int i = 9; i >= 0; --i, place /= 10)
+        out[i] = char('0' + place % 10);
+    out[10] = ' ';
+    for (int i = 15; i >= 11; --i, generation /= 10)
+        out[i] = char('0' + generation % 10);
+    std::memcpy(out + 16, " n\015\012", 4);
+    return out + 20;
 }
 
 HPDF_UINT idOf(const void *object)
@@ -218,14 +210,15 @@ bool DocumentFile::takePage(HPDF_Page page)
 
     // The page keeps its number and its place in its node's kids: an empty
     // dictionary without the drawing attributes nothing asks for again.
-    while (page->list->count > 0) {
-        auto *element = static_cast<HPDF_DictElement>(HPDF_List_ItemAt(page->list, 0));
-        char key[HPDF_LIMIT_MAX_NAME_LEN + 1];
-        std::memcpy(key, element->key, sizeof key);
-        if (HPDF_Dict_RemoveElement(page, key) != HPDF_OK)
-            break;
+    // Its entries are freed as the library frees a removed one, all at once
+    // (removing them by key searched the list and closed it up each time),
+    // and so is the room for 20 of them: a long run keeps thousands of shells.
+    for (HPDF_UINT i = 0; i < page->list->count; ++i) {
+        auto *element = static_cast<HPDF_DictElement>(page->list->obj[i]);
+        HPDF_Obj_Free(m_doc->mmgr, element->value);
+        HPDF_FreeMem(m_doc->mmgr, element);
     }
-    fitEntries(page);
+    HPDF_List_Clear(page->list);
     while (attr->gstate)
         attr->gstate = HPDF_GState_Free(m_doc->mmgr, attr->gstate);
     HPDF_FreeMem(m_doc->mmgr, attr);
@@ -364,9 +357,7 @@ bool DocumentFile::writeTable()
         if (place > kLargestPlace)
             return fail(QStringLiteral("the document is larger than a PDF file's "
                                        "cross-reference table can address"));
-        const int n = std::snprintf(line, sizeof line, "%010" PRIu64 " %05u n\015\012",
-                                    std::uint64_t(place), generation);
-        text.append(line, size_t(n));
+        text.append(line, size_t(tableLine(line, place, generation) - line));
         if (text.size() >= 64 * 1024) {
             if (!write(text.data(), text.size()))
                 return false;

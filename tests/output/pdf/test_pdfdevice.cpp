@@ -780,6 +780,22 @@ TEST(PdfDevice, GlyphBoxesOfAnEmbeddedFaceReadItsOneMapping)
     EXPECT_EQ(mappingsOf(font.face.filePath), before);
 }
 
+// "ＭＳ 明朝" (the IPA Mincho face) of a width and weight, described as the
+// screens describe it, Japanese; its file path is empty where the IPA fonts
+// are missing.
+GDIOBJINFO describedMincho(LONG width, LONG weight)
+{
+    FontAnalyzeResolver resolver;
+    GDIOBJINFO font;
+    font.kind = 3;
+    font.font = faceFont(QStringLiteral("ＭＳ 明朝"));
+    font.font.lfWidth = width;
+    font.font.lfWeight = weight;
+    resolver.describeFace(font.font, &font.face);
+    font.face.scripts = 2;
+    return font;
+}
+
 // An upright text (the most of a page) is written in one pass over its
 // glyphs: the content must be the general way's to the byte, clipped or not,
 // with even or uneven advances, narrowed, bold, one glyph or many.
@@ -813,15 +829,8 @@ TEST(PdfDevice, OnePassTextWritesWhatTheGeneralWayWrites)
             Document doc;
             doc.page();
             doc.device->setPlainTextPath(plain);
-            FontAnalyzeResolver resolver;
-            GDIOBJINFO font;
-            font.kind = 3;
-            font.font = faceFont(QStringLiteral("ＭＳ 明朝"));
-            font.font.lfWidth = c.width;
-            font.font.lfWeight = c.weight;
-            resolver.describeFace(font.font, &font.face);
+            const GDIOBJINFO font = describedMincho(c.width, c.weight);
             ASSERT_FALSE(font.face.filePath.isEmpty()) << c.name << ": the IPA fonts are missing";
-            font.face.scripts = 2;
             doc.device->SelectObject(font);
             doc.dc.SetBkMode(TRANSPARENT);
             doc.dc.SetTextColor(0x0000C0);
@@ -835,6 +844,45 @@ TEST(PdfDevice, OnePassTextWritesWhatTheGeneralWayWrites)
         EXPECT_EQ(written[0], written[1]) << c.name;
         EXPECT_TRUE(written[0].contains("BT\n")) << c.name;
     }
+}
+
+// Whether a clipped text's ink lies across its cell is first told from the
+// least left and greatest right of its glyphs' outlines, placed at the
+// text's first and last pen; where that cannot tell (or an advance goes
+// back), the outlines are placed glyph by glyph. The cell's edges swept
+// across the ink of texts whose widest glyph comes first or last: every
+// decision is the general way's.
+TEST(PdfDevice, OnePassTextTellsTheClipAsTheGeneralWay)
+{
+    const std::vector<int> forward{60, 4, 4}, back{60, -30, 4}, narrowFirst{4, 4, 60};
+    QByteArray written[2];
+    for (const bool plain : {true, false}) {
+        Document doc;
+        doc.page();
+        doc.device->setPlainTextPath(plain);
+        const GDIOBJINFO font = describedMincho(0, 400);
+        ASSERT_FALSE(font.face.filePath.isEmpty()) << "the IPA fonts are missing";
+        doc.device->SelectObject(font);
+        doc.dc.SetBkMode(TRANSPARENT);
+        const struct {
+            QString text;
+            const std::vector<int> *advances;
+        } texts[] = {{QStringLiteral("字ii"), &forward},
+                     {QStringLiteral("字ii"), &back},
+                     {QStringLiteral("ii字"), &narrowFirst}};
+        for (const auto &t : texts) {
+            for (LONG edge = -40; edge <= 160; edge += 2) {
+                const RECT right{-10, 100, edge, -200}, left{edge - 80, 100, 400, -200};
+                for (const RECT *clip : {&right, &left})
+                    doc.dc.ExtTextOut(0, 0, ETO_CLIPPED, clip, t.text, t.advances->data());
+            }
+        }
+        written[plain ? 0 : 1] = doc.device->pageContent();
+    }
+    EXPECT_EQ(written[0], written[1]);
+    // Texts were cut and texts were not: both answers were met.
+    EXPECT_TRUE(written[0].contains("re W n\n"));
+    EXPECT_GT(written[0].count("BT\n"), written[0].count("re W n\n"));
 }
 
 // The texts of a row whose descenders the row cuts share one clip group as
