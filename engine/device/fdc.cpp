@@ -463,9 +463,19 @@ void CFDC::selectPdfFont(CPdfDC &pdf, CFont *font)
         m_pdfFontPicksOf = &pdf;
         m_pdfFontPicksFaces = m_pFontAnalyze.get();
     }
-    LOGFONT lf;
-    const bool described = font->GetLogFont(&lf) != 0;
+    const bool described = font->isCreated();
+    const LOGFONT &lf = font->description();
     if (described) {
+        // A pick is added only where no pick describes the font, so one
+        // pick at most describes it: the pick the same font object made is
+        // compared first, alone, and the others only when it differs.
+        for (const PdfFontPick &pick : m_pdfFontPicks)
+            if (pick.object == font) {
+                if (pick.index >= 0 && SameFont(pick.font, lf)
+                    && pdf.SelectObjectAt(3, pick.index))
+                    return;
+                break;
+            }
         for (const PdfFontPick &pick : m_pdfFontPicks) {
             if (pick.index >= 0 && SameFont(pick.font, lf) && pdf.SelectObjectAt(3, pick.index))
                 return;
@@ -474,7 +484,7 @@ void CFDC::selectPdfFont(CPdfDC &pdf, CFont *font)
     pdf.SelectObject(objectInfo(font));
     const int index = pdf.SelectedObject(3);
     if (described && index >= 0) {
-        m_pdfFontPicks[m_nextPdfFontPick] = PdfFontPick{lf, index};
+        m_pdfFontPicks[m_nextPdfFontPick] = PdfFontPick{lf, index, font};
         m_nextPdfFontPick = (m_nextPdfFontPick + 1) % m_pdfFontPicks.size();
     }
 }

@@ -343,6 +343,7 @@ private:
     struct PdfFontPick {
         LOGFONT font;
         int index = -1;
+        const CFont *object = nullptr;  // the font object that described it
     };
     std::array<PdfFontPick, 8> m_pdfFontPicks{};
     size_t m_nextPdfFontPick = 0;

@@ -285,7 +285,8 @@ void OneLineTexts::draw(QString &text, RECT &rect, UINT flags, bool borrowed,
                       : knownWidths(lf);
             QVarLengthArray<int, 64> advances;
             POINT at{};
-            switch (PlaceKnownOneLine(lf, widths, text, rect, flags, 0, advances, at)) {
+            switch (widths ? PlaceKnownLineIn(lf, *widths, text, rect, flags, 0, advances, at)
+                           : KnownLine::Unknown) {
             case KnownLine::Unknown: break;
             case KnownLine::Empty: return;
             case KnownLine::Placed:

@@ -519,8 +519,7 @@ namespace {
 // would place every character and break nowhere.
 bool isOneLine(QStringView text, UINT flags, int tags)
 {
-    return tags == 0 && !(flags & (DT_WORDBREAK | kTextCharWrap))
-           && ((flags & DT_SINGLELINE) || !text.contains(u'\n'));
+    return tags == 0 && IsOneLineText(text, flags);
 }
 
 // The one line, measured character by character as the walk measures it,
@@ -707,52 +706,15 @@ KnownLine PlaceKnownOneLine(const LOGFONT &font, const CodeTable<int>::Items *kn
                             QStringView text, const RECT &rect, UINT flags, int lineSpacing,
                             QVarLengthArray<int, 64> &advances, POINT &at)
 {
-    if (text.isEmpty() || text.size() > kMaxLayoutChars || !known || !HasKnownLineWidths(font))
+    if (!known || !HasKnownLineWidths(font))
         return KnownLine::Unknown;
-    advances.resize(text.size());
-    int width = 0;
-    const char16_t *chars = reinterpret_cast<const char16_t *>(text.data());
-    for (qsizetype p = 0; p < text.size(); ++p) {
-        const char16_t c = chars[p];
-        // The table keeps width + 1: 0 (not measured yet) reads as -1.
-        const int k = QChar::isSurrogate(c) ? -1 : (*known)[c] - 1;
-        if (k < 0)
-            return KnownLine::Unknown;
-        advances[p] = k;
-        width += k;
-    }
-    if (width <= 0)
-        return KnownLine::Empty;  // no line: nothing is drawn
-    const int h = font.lfHeight;
-    const int P = h < 0 ? h - lineSpacing + 1 : 1 - h - lineSpacing;
-    const int W = rect.right - rect.left;
-    const int H = rect.bottom - rect.top;
-    const bool fits = P + lineSpacing >= H;
-    const bool bottom = (flags & DT_BOTTOM) != 0;
-    const bool vcenter = !bottom && (flags & DT_VCENTER);
-    int x = rect.left;
-    if (flags & DT_RIGHT)
-        x = rect.right - (font.lfItalic ? h / 10 + 1 : 0) - width;
-    else if (flags & DT_CENTER)
-        x = rect.left + (W - width) / 2;
-    int y = rect.top;
-    if (bottom && fits)
-        y = rect.top + H - lineSpacing - P;
-    else if (vcenter && fits)
-        y = rect.top + (H - P - lineSpacing) / 2;
-    at = POINT{x, y};
-    return KnownLine::Placed;
+    return PlaceKnownLineIn(font, *known, text, rect, flags, lineSpacing, advances, at);
 }
 
 bool HasKnownLineWidths(const LOGFONT &font)
 {
     // Thai and the sets without Japanese glyphs measure by rules of their own.
     return IsFarEastCharset(font.lfCharSet) && (font.lfCharSet & 0xFF) != kCharsetThai;
-}
-
-bool IsOneLineText(QStringView text, UINT flags)
-{
-    return isOneLine(text, flags, 0);
 }
 
 void DrawTextBox(TextDevice &device, QString &text, RECT *rect, UINT flags, int tags,

@@ -81,10 +81,59 @@ enum class KnownLine { Unknown, Empty, Placed };
 KnownLine PlaceKnownOneLine(const LOGFONT &font, const CodeTable<int>::Items *known,
                             QStringView text, const RECT &rect, UINT flags, int lineSpacing,
                             QVarLengthArray<int, 64> &advances, POINT &at);
+// The same for a font already known to place its texts by their widths
+// (HasKnownLineWidths) and its table: a page's cells are placed here, in
+// the caller, without a call a cell.
+[[gnu::always_inline]] inline KnownLine PlaceKnownLineIn(const LOGFONT &font, const CodeTable<int>::Items &known,
+                                  QStringView text, const RECT &rect, UINT flags,
+                                  int lineSpacing, QVarLengthArray<int, 64> &advances, POINT &at)
+{
+    const qsizetype size = text.size();
+    if (size == 0 || size > kMaxLayoutChars)
+        return KnownLine::Unknown;
+    advances.resize(size);
+    int *out = advances.data();
+    int width = 0;
+    const char16_t *chars = text.utf16();
+    for (qsizetype p = 0; p < size; ++p) {
+        const char16_t c = chars[p];
+        // The table keeps width + 1: 0 (not measured yet) reads as -1.
+        const int k = QChar::isSurrogate(c) ? -1 : known[c] - 1;
+        if (k < 0)
+            return KnownLine::Unknown;
+        out[p] = k;
+        width += k;
+    }
+    if (width <= 0)
+        return KnownLine::Empty;  // no line: nothing is drawn
+    const int h = font.lfHeight;
+    const int P = h < 0 ? h - lineSpacing + 1 : 1 - h - lineSpacing;
+    const int W = rect.right - rect.left;
+    const int H = rect.bottom - rect.top;
+    const bool fits = P + lineSpacing >= H;
+    const bool bottom = (flags & DT_BOTTOM) != 0;
+    const bool vcenter = !bottom && (flags & DT_VCENTER);
+    int x = rect.left;
+    if (flags & DT_RIGHT)
+        x = rect.right - (font.lfItalic ? h / 10 + 1 : 0) - width;
+    else if (flags & DT_CENTER)
+        x = rect.left + (W - width) / 2;
+    int y = rect.top;
+    if (bottom && fits)
+        y = rect.top + H - lineSpacing - P;
+    else if (vcenter && fits)
+        y = rect.top + (H - P - lineSpacing) / 2;
+    at = POINT{x, y};
+    return KnownLine::Placed;
+}
 // Whether a font's texts may be placed by their known widths alone.
 bool HasKnownLineWidths(const LOGFONT &font);
 // Whether DrawTextBox lays `text` out as one line of all its characters.
-bool IsOneLineText(QStringView text, UINT flags);
+inline bool IsOneLineText(QStringView text, UINT flags)
+{
+    return !(flags & (DT_WORDBREAK | kTextCharWrap))
+           && ((flags & DT_SINGLELINE) || !text.contains(u'\n'));
+}
 
 // The y where the measured block starts when placed in the rectangle: valign
 // 0 centres it, 1 puts it at the bottom, others at the top; a block taller

@@ -19,6 +19,24 @@ public:
     template <class T>
     std::span<const T> of(const std::vector<T> &list, int first, int end) const
     {
+        // Most runs name no entries at all: asked at every row of a page.
+        if (list.empty()) {
+            m_checked = 0;
+            m_sorted = true;
+            return {};
+        }
+        return search(list, first, end);
+    }
+    void reset() const
+    {
+        m_checked = 0;
+        m_sorted = true;
+    }
+
+private:
+    template <class T>
+    std::span<const T> search(const std::vector<T> &list, int first, int end) const
+    {
         if (list.size() < m_checked)
             reset();
         for (std::size_t i = std::max<std::size_t>(m_checked, 1); i < list.size() && m_sorted; ++i)
@@ -32,13 +50,7 @@ public:
                                              [end](const T &e) { return e.nRow < end; });
         return {from, to};
     }
-    void reset() const
-    {
-        m_checked = 0;
-        m_sorted = true;
-    }
 
-private:
     mutable std::size_t m_checked = 0;
     mutable bool m_sorted = true;
 };

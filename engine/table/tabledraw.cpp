@@ -423,6 +423,8 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page, int shift
     int linesBefore = 0;
     std::vector<int> rowTops;
     std::vector<int> rowIndexes;
+    rowTops.reserve(size_t(std::clamp(e.nRows, 0, 10000)));
+    rowIndexes.reserve(rowTops.capacity());
     for (int r = e.nFirstRow; r < e.nFirstRow + e.nRows && r < t.RowCount(); ++r) {
         if (t.IsPageBreakRow(r))
             continue;
@@ -442,15 +444,17 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page, int shift
     DrawTableDigitMarks(t, dc, host, g);
     {
         TableCellFonts cellFonts(dc);
+        const TableColumnPlan columns(t, g);
         int offset = 0;
         for (size_t i = 0; i < rowIndexes.size(); ++i) {
             const int r = rowIndexes[i];
-            DrawTableRowBlock(t, dc, host, g, r, offset, cellFonts);
+            DrawTableRowBlock(t, dc, host, g, r, offset, cellFonts, columns);
             offset += std::clamp(r < int(t.m_lineCounts.size()) ? t.m_lineCounts[size_t(r)] : 1,
                                  1, 10000);
         }
     }
     std::vector<int> rowBottoms;
+    rowBottoms.reserve(rowIndexes.size());
     for (size_t i = 0; i < rowIndexes.size(); ++i)
         rowBottoms.push_back(i + 1 < rowTops.size() ? rowTops[i + 1]
                                                     : g.titleBottom - linesBefore * g.slotHeight);
@@ -472,6 +476,7 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page, int shift
     TablePageRows pageRows;
     pageRows.rows = rowIndexes;
     pageRows.tops = rowTops;
+    pageRows.lines.reserve(rowIndexes.size());
     for (int r : rowIndexes)
         pageRows.lines.push_back(
             std::clamp(r < int(t.m_lineCounts.size()) ? t.m_lineCounts[size_t(r)] : 1, 1, 10000));

@@ -162,27 +162,40 @@ TableCellFonts::~TableCellFonts()
         m_dc->SelectFont(m_detail);
 }
 
-void TableCellFonts::use(CFont *font, int decoration)
+CFont *TableCellFonts::wanted(CFont *font, int decoration)
 {
     CFont *source = font ? font : m_detail;
     if (!source)
-        return;
-    CFont *wanted = nullptr;
+        return nullptr;
     for (const Resolved &known : m_resolved)
-        if (known.source == source && known.decoration == decoration) {
-            wanted = known.font;
-            break;
-        }
-    if (!wanted) {
-        wanted = resolve(source, decoration);
-        if (!wanted)
-            return;
-        m_resolved.push_back({source, decoration, wanted});
-    }
-    if (wanted == m_selected)
-        return;
+        if (known.source == source && known.decoration == decoration)
+            return known.font;
+    CFont *made = resolve(source, decoration);
+    if (made)
+        m_resolved.push_back({source, decoration, made});
+    return made;
+}
+
+void TableCellFonts::selectOther(CFont *wanted)
+{
     m_dc->SelectFont(wanted);
     m_selected = wanted;
+}
+
+void TableCellFonts::use(CFont *font, int decoration)
+{
+    select(wanted(font, decoration));
+}
+
+void TableCellFonts::findColumnFont(int column, CFont *font, int decoration)
+{
+    if (column < 0)
+        return use(font, decoration);
+    if (size_t(column) >= m_columnFonts.size())
+        m_columnFonts.resize(size_t(column) + 1, nullptr);
+    CFont *&known = m_columnFonts[size_t(column)];
+    known = wanted(font, decoration);
+    select(known);
 }
 
 CFont *TableCellFonts::resolve(CFont *source, int decoration)
@@ -205,45 +218,87 @@ CFont *TableCellFonts::resolve(CFont *source, int decoration)
     return m_made.back().get();
 }
 
-void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePageGeometry &g,
-                       int row, int lineOffset, TableCellFonts &fonts)
+TableColumnPlan::TableColumnPlan(const CTblPrtObj &t, const TablePageGeometry &g)
 {
     const TBLSETTING &s = t.s;
-    if (row < 0 || row >= t.RowCount())
-        return;
     const int columns = std::clamp(s.colmCnt, 0, kColumns);
-    const int p = g.pitch;
     const int h = std::max(1, t.m_nRowPitch);
-    const RowPlace place = rowPlace(t, g, row, false, lineOffset);
-    std::array<COLORREF, kColumns> textColours;
-    for (int c = 0; c < columns; ++c)
-        textColours[size_t(c)] = firstColour(s.VerTxColor, c);
-    for (const COLMCOLORINFO &entry :
-         t.m_textColourOrder.of(t.m_cellTextColors, row, row + 1)) {
-        if (entry.nRow != row)
-            continue;
-        for (int c = 0; c < columns; ++c)
-            if (entry.nColumn == -1 || entry.nColumn == c)
-                textColours[size_t(c)] = entry.color;
-    }
-    int lastJoined = -1;
-    int x = g.x;
-    int top = place.top;
-    int bottom = place.bottom;
-    const bool singleRange = s.SinglMarg[0] > 0;
-    // The row's own fonts and decorations, found once for all its cells
-    // (drawing adds to neither list).
-    const std::span<const TABLEFONTITEM> rowFonts = t.m_fontOrder.of(t.m_cellFonts, row, row + 1);
-    const std::span<const TABLEFONTITEM> rowDecorations =
-        t.m_decorationOrder.of(t.m_cellDecorations, row, row + 1);
-    // Whether any join may start on the row, and the columns that show an
-    // image, a barcode or a diagonal: asked once for the row's cells.
-    const bool rowJoins = !t.JoinsOfRows(row, row + 1).empty();
+    const int p = g.pitch;
+    m_columns.resize(size_t(columns));
     std::array<bool, kColumns> objectColumns{};
     for (const CNTROL &e : s.Cntrol)
         if (e.nColumn >= 0 && e.nColumn < kColumns
             && (e.nKind == 3 || e.nKind == 4 || e.nKind == 5))
             objectColumns[size_t(e.nColumn)] = true;
+    for (int c = 0; c < columns; ++c) {
+        Column &col = m_columns[size_t(c)];
+        col.indent = splitIndentAt(t, c);
+        col.width = colWidth(t, c);
+        col.align = s.appos[size_t(c)];
+        col.type = columnValue(s.DRAWCOLMTYP, c, s.drawTypeDetail);
+        col.typeFlags = col.type == 2   ? DT_WORDBREAK
+                        : col.type == 3 ? kTextCharWrap
+                        : col.type == 0 ? DT_SINGLELINE
+                                        : 0;
+        col.v = columnValue(s.COLMVPOS, c, s.Vpos);
+        // Offsets: the column's own, else a small inset from the row's edges.
+        const POINT own = t.m_offsets[size_t(c)];
+        col.offset = own.x != -9999 || own.y != -9999;
+        col.dy = own.y != -9999 ? own.y : std::min(h / 12, std::max(0, t.m_nFontHeight) / 2);
+        col.dx = own.x != -9999 ? own.x - p / 2 : 0;
+        col.storedText = t.ShowsStoredText(c, g.page);
+        col.inFirstRange = s.Marg[2] != -1 && c >= s.Marg[0] && c <= s.Marg[1];
+        col.inSingle = s.SinglMarg[0] > 0 && c >= s.SinglMarg[0] && c <= s.SinglMarg[1];
+        col.object = objectColumns[size_t(c)];
+        col.totalled = t.m_totalled[size_t(c)] != 0;
+        col.textColour = firstColour(s.VerTxColor, c);
+        for (const FONTINFO &f : s.MeiFont)
+            if (f.nColumn == c && f.font) {
+                col.font = f.font;
+                break;
+            }
+        col.decoration = s.FontKazari[size_t(c)];
+    }
+}
+
+void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePageGeometry &g,
+                       int row, int lineOffset, TableCellFonts &fonts,
+                       const TableColumnPlan &plan)
+{
+    const TBLSETTING &s = t.s;
+    if (row < 0 || row >= t.RowCount())
+        return;
+    const int columns = plan.count();
+    const int p = g.pitch;
+    const int h = std::max(1, t.m_nRowPitch);
+    const RowPlace place = rowPlace(t, g, row, false, lineOffset);
+    // The row's own text colours over the columns'; most rows name none.
+    const std::span<const COLMCOLORINFO> rowColours =
+        t.m_textColourOrder.of(t.m_cellTextColors, row, row + 1);
+    std::array<COLORREF, kColumns> textColours;
+    const bool ownColours = !rowColours.empty();
+    if (ownColours) {
+        for (int c = 0; c < columns; ++c)
+            textColours[size_t(c)] = plan[c].textColour;
+        for (const COLMCOLORINFO &entry : rowColours) {
+            if (entry.nRow != row)
+                continue;
+            for (int c = 0; c < columns; ++c)
+                if (entry.nColumn == -1 || entry.nColumn == c)
+                    textColours[size_t(c)] = entry.color;
+        }
+    }
+    int lastJoined = -1;
+    int x = g.x;
+    int top = place.top;
+    int bottom = place.bottom;
+    // The row's own fonts and decorations, found once for all its cells
+    // (drawing adds to neither list).
+    const std::span<const TABLEFONTITEM> rowFonts = t.m_fontOrder.of(t.m_cellFonts, row, row + 1);
+    const std::span<const TABLEFONTITEM> rowDecorations =
+        t.m_decorationOrder.of(t.m_cellDecorations, row, row + 1);
+    // Whether any join may start on the row: asked once for the row's cells.
+    const bool rowJoins = !t.JoinsOfRows(row, row + 1).empty();
     // On a PDF page the row's stored texts are read into a buffer at once
     // and drawn from there: the PDF device writes a text out during the call
     // and keeps nothing of it. Anything that may keep a text gets a copy.
@@ -253,87 +308,76 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
     std::array<std::ptrdiff_t, kColumns + 1> starts;
     const std::ptrdiff_t storedCells =
         borrowTexts ? t.StoredRowChars(row, room, kRoom, starts.data(), kColumns) : -1;
+    // Without decoration macros every cell keeps the empty decoration.
+    CTblPrtObj::CellDecoration deco;
     for (int c = 0; c < columns; ++c) {
-        const int indent = splitIndentAt(t, c);
-        if (indent >= 0) {
-            x = g.x + indent * p;
+        const TableColumnPlan::Column &col = plan[c];
+        if (col.indent >= 0) {
+            x = g.x + col.indent * p;
             top -= place.height;
             bottom -= place.height;
         }
-        int align = s.appos[size_t(c)];
+        int align = col.align;
         COLORREF joinText = kNoColor;
         COLORREF joinFill = kNoColor;
         int n = rowJoins ? t.FindColumnJoin(row, c, &align, &joinText, &joinFill) : -1;
         int cells = 0;
         if (n < 0 || c <= lastJoined) {
-            cells = c <= lastJoined ? 0 : colWidth(t, c) + 1;
+            cells = c <= lastJoined ? 0 : col.width + 1;
             n = c <= lastJoined ? n : -1;
         } else {
             if (c + n - 1 > columns - 1)
                 n = columns - c;
             for (int k = c; k < c + n; ++k)
                 if (t.ColumnShown(k) && k > lastJoined)
-                    cells += colWidth(t, k) + 1;
+                    cells += plan[k].width + 1;
         }
         const bool joined = n >= 1 && c > lastJoined;
-        RECT textBox{x, top, x + std::max(0, cells - 1) * p, bottom};
-        RECT objectBox = textBox;
+        // The cell's box before a merge lowers it (where an image or a
+        // barcode goes), and after.
+        const RECT box{x, top, x + std::max(0, cells - 1) * p, bottom};
+        RECT textBox = box;
         bool duplicate = false;
         QString text;
-        if (storedCells < 0 || !t.ShowsStoredText(c, g.page))
+        if (storedCells < 0 || !col.storedText)
             text = t.GetCellText(duplicate, textBox, lineOffset, row, c, g.page, true);
         else if (c < storedCells)
             text = QString::fromRawData(reinterpret_cast<const QChar *>(room + starts[size_t(c)]),
                                         starts[size_t(c) + 1] - starts[size_t(c)]);
-        RECT mergedObjectBox = textBox;
-        RECT cellBox{textBox.left - p / 2, textBox.top, textBox.right + p / 2, textBox.bottom};
+        const RECT merged = textBox;
         if (!t.ColumnShown(c))
             continue;
         x += cells * p;
-        const CTblPrtObj::CellDecoration deco =
-            t.m_bDecorationColumns ? t.EvalDecorationMacros(row, c, host.macroHost())
-                                   : CTblPrtObj::CellDecoration{};
+        if (t.m_bDecorationColumns)
+            deco = t.EvalDecorationMacros(row, c, host.macroHost());
         if (!duplicate && (deco.flags & (CMacroInterp::ResultNumber | CMacroInterp::ResultText)))
             text = deco.text;
         if (deco.align >= 0)
             align = deco.align;
-        const int type = columnValue(s.DRAWCOLMTYP, c, s.drawTypeDetail);
-        UINT flags = align == 1 ? DT_CENTER : align == 2 ? DT_RIGHT : DT_LEFT;
-        flags |= type == 2 ? DT_WORDBREAK : type == 3 ? kTextCharWrap : type == 0 ? DT_SINGLELINE : 0;
-        int v = columnValue(s.COLMVPOS, c, s.Vpos);
-        // Offsets: the column's own, else a small inset from the row's edges.
-        const POINT own = t.m_offsets[size_t(c)];
-        const bool offset = own.x != -9999 || own.y != -9999;
-        const int dy = own.y != -9999 ? own.y : std::min(h / 12, std::max(0, t.m_nFontHeight) / 2);
-        const int dx = own.x != -9999 ? own.x - p / 2 : 0;
+        UINT flags = (align == 1 ? DT_CENTER : align == 2 ? DT_RIGHT : DT_LEFT) | col.typeFlags;
+        int v = col.v;
+        const int dy = col.dy;
         textBox.top -= dy;
         textBox.bottom += dy;
-        textBox.left += dx;
-        textBox.right -= dx;
-        if (offset) {
-            for (RECT *b : {&objectBox, &mergedObjectBox}) {
-                b->top -= dy;
-                b->bottom += dy;
-                b->left += dx;
-                b->right -= dx;
-            }
-        }
+        textBox.left += col.dx;
+        textBox.right -= col.dx;
         // A single-line cell merged over several rows keeps its text in the
         // first row.
-        const bool inFirstRange = s.Marg[2] != -1 && c >= s.Marg[0] && c <= s.Marg[1];
-        if (type == 0 && v == 2 && !text.isEmpty()
-            && (textBox.top - textBox.bottom > place.height || inFirstRange)) {
+        if (col.type == 0 && v == 2 && !text.isEmpty()
+            && (textBox.top - textBox.bottom > place.height || col.inFirstRange)) {
             textBox.bottom = bottom + dy;
             v = 0;
         }
         flags |= v == 1 ? DT_BOTTOM : v == 2 ? 0 : DT_VCENTER;
         if (c <= lastJoined)
             continue;
-        if (type != 0)
+        if (col.type != 0)
             text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
         // Colour.
         COLORREF before = kNoColor;
         if (joined) {
+            const RECT cellBox{merged.left - p / 2, merged.top, merged.right + p / 2,
+                               merged.bottom};
             bool covered = false;
             if (lineOffset > 0 && row > 0) {
                 // The same cell of the row above may reach down over this one.
@@ -350,27 +394,28 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
                 before = dc->SetTextColor(joinText);
         } else if (deco.textColor != kNoColor) {
             before = dc->SetTextColor(deco.textColor);
-        } else if (textColours[size_t(c)] != kNoColor) {
-            before = dc->SetTextColor(textColours[size_t(c)]);
+        } else if (const COLORREF own = ownColours ? textColours[size_t(c)] : col.textColour;
+                   own != kNoColor) {
+            before = dc->SetTextColor(own);
         }
         // Font: the cell's, the column's, else the detail font, with the
         // decoration of the cell or the column.
         CFont *font = nullptr;
+        bool ownFont = false;
         for (const TABLEFONTITEM &item : rowFonts) {
             if (item.nRow != row || (item.nColumn != c && item.nColumn != -1))
                 continue;
+            ownFont = true;
             if (item.nValue >= 0 && item.nValue < host.FontCount())
                 font = host.FontAt(item.nValue);
             break;
         }
-        if (!font && deco.font >= 0 && deco.font < host.FontCount())
+        if (!font && deco.font >= 0 && deco.font < host.FontCount()) {
+            ownFont = true;
             font = host.FontAt(deco.font);
+        }
         if (!font)
-            for (const FONTINFO &f : s.MeiFont)
-                if (f.nColumn == c && f.font) {
-                    font = f.font;
-                    break;
-                }
+            font = col.font;
         int decoration = -1;
         for (const TABLEFONTITEM &item : rowDecorations)
             if (item.nRow == row && (item.nColumn == c || item.nColumn == -1)) {
@@ -378,28 +423,45 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
                 break;
             }
         if (decoration < 0)
-            decoration = deco.style >= 0 ? deco.style : s.FontKazari[size_t(c)];
-        fonts.use(font, decoration);
+            decoration = deco.style >= 0 ? deco.style : col.decoration;
+        if (!ownFont && decoration == col.decoration)
+            fonts.useColumn(c, font, decoration);
+        else
+            fonts.use(font, decoration);
         // Special content, then the text.
         bool drawn = false;
-        const bool inSingle = singleRange && c >= s.SinglMarg[0] && c <= s.SinglMarg[1];
-        const int singleState = row < int(t.m_mergeB.size()) ? t.m_mergeB[size_t(row)] : 0xFF;
-        if (inSingle && singleState != 0xFF && c < singleState && duplicate) {
+        if (col.inSingle && duplicate && row < int(t.m_mergeB.size())
+            && t.m_mergeB[size_t(row)] != 0xFF && c < t.m_mergeB[size_t(row)]) {
             drawn = true;
-        } else if (!deco.drawItem.isEmpty()) {
-            // A shape of a decoration macro lies under the cell's text.
-            if (DrawTableCellObject(t, c, dc, host, objectBox, h, p, deco.drawItem, offset, true)
-                == 0)
+        } else if (!deco.drawItem.isEmpty() || col.object
+                   || (!text.isEmpty() && text.at(0) == u'@')) {
+            // An image, a barcode or shapes go in the cell's box, moved by
+            // the column's own offsets.
+            RECT objectBox = col.inSingle && deco.drawItem.isEmpty() ? merged : box;
+            if (col.offset) {
+                objectBox.top -= dy;
+                objectBox.bottom += dy;
+                objectBox.left += col.dx;
+                objectBox.right -= col.dx;
+            }
+            if (!deco.drawItem.isEmpty()) {
+                // A shape of a decoration macro lies under the cell's text.
+                if (DrawTableCellObject(t, c, dc, host, objectBox, h, p, deco.drawItem,
+                                        col.offset, true)
+                    == 0)
+                    drawn = DrawTableCellObject(t, c, dc, host, objectBox, h, p,
+                                                QString(text.constData(), text.size()),
+                                                col.offset, false)
+                            != 0;
+            } else {
                 drawn = DrawTableCellObject(t, c, dc, host, objectBox, h, p,
-                                            QString(text.constData(), text.size()), offset, false)
+                                            QString(text.constData(), text.size()), col.offset,
+                                            false)
                         != 0;
-        } else if (objectColumns[size_t(c)] || (!text.isEmpty() && text.at(0) == u'@')) {
-            drawn = DrawTableCellObject(t, c, dc, host, inSingle ? mergedObjectBox : objectBox, h,
-                                        p, QString(text.constData(), text.size()), offset, false)
-                    != 0;
+            }
         }
         if (!drawn && !text.isEmpty()) {
-            if (t.m_totalled[size_t(c)] && text.at(0) == QChar(0x3000))
+            if (col.totalled && text.at(0) == QChar(0x3000))
                 text.remove(0, 1);
             if (s.AddSpace > 0)
                 text = t.ApplyAddSpace(c, text);

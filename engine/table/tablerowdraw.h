@@ -33,6 +33,15 @@ public:
     // Selects `font` (null: the detail font) with the style bits of
     // `decoration` applied.
     void use(CFont *font, int decoration);
+    // The same for a cell in its column's own font and decoration (the same
+    // for every row of the page): found once for the column.
+    void useColumn(int column, CFont *font, int decoration)
+    {
+        if (size_t(column) < m_columnFonts.size() && m_columnFonts[size_t(column)])
+            select(m_columnFonts[size_t(column)]);
+        else
+            findColumnFont(column, font, decoration);
+    }
     // Draws a cell's text in the font selected last (borrowed: see OneLineTexts::draw).
     void drawText(QString &text, RECT &box, UINT flags, bool borrowed)
     {
@@ -49,6 +58,15 @@ private:
         CFont *font;
     };
     CFont *resolve(CFont *source, int decoration);
+    // The font use() selects for `font` and `decoration`, null for none.
+    CFont *wanted(CFont *font, int decoration);
+    void findColumnFont(int column, CFont *font, int decoration);
+    void select(CFont *wanted)
+    {
+        if (wanted && wanted != m_selected)
+            selectOther(wanted);
+    }
+    void selectOther(CFont *wanted);
 
     CFDC *m_dc;
     CFont *m_detail;
@@ -56,6 +74,42 @@ private:
     std::vector<Resolved> m_resolved;
     std::vector<std::unique_ptr<CFont>> m_made;
     OneLineTexts m_texts;
+    // What useColumn() found for each column, null until asked.
+    std::vector<CFont *> m_columnFonts;
+};
+
+// What a page's detail cells take from their column alone (alignment, draw
+// type, offsets, colour, font and decoration, and whether the column shows
+// its stored text, an object or a merged range), found once a page, not at
+// every cell of every row.
+class TableColumnPlan
+{
+public:
+    TableColumnPlan(const CTblPrtObj &table, const TablePageGeometry &g);
+    struct Column {
+        int indent = -1;       // the indent of a second-line split starting here, else -1
+        int width = 0;         // in half-width characters
+        int align = 0;         // the column's alignment code
+        int type = 0;          // its draw type
+        UINT typeFlags = 0;    // the draw type's text flags
+        int v = 0;             // its vertical position code
+        bool offset = false;   // the column has offsets of its own
+        int dx = 0;
+        int dy = 0;
+        bool storedText = false;  // see CTblPrtObj::ShowsStoredText
+        bool inFirstRange = false;
+        bool inSingle = false;
+        bool object = false;      // shows an image, a barcode or a diagonal
+        bool totalled = false;
+        COLORREF textColour = 0;
+        CFont *font = nullptr;    // the column's font, null for the detail font
+        int decoration = 0;
+    };
+    int count() const { return int(m_columns.size()); }
+    const Column &operator[](int column) const { return m_columns[size_t(column)]; }
+
+private:
+    std::vector<Column> m_columns;
 };
 
 // Fills the cell backgrounds of one stored row (filler: an empty slot below
@@ -64,7 +118,8 @@ void FillTableRowBackground(CTblPrtObj &table, CFDC *dc, const TablePageGeometry
                             bool filler, int lineOffset);
 // Draws the cells of one stored row, `lineOffset` lines below the detail top.
 void DrawTableRowBlock(CTblPrtObj &table, CFDC *dc, DrawerHost &host, const TablePageGeometry &g,
-                       int row, int lineOffset, TableCellFonts &fonts);
+                       int row, int lineOffset, TableCellFonts &fonts,
+                       const TableColumnPlan &columns);
 // Draws what a cell shows other than text: the shapes a text starting with
 // "@" names (the cell's data, or a decoration macro's drawing text, which
 // is nothing else: drawingText), a barcode, an image or the diagonal of an

@@ -35,6 +35,23 @@ std::vector<int> textYs(const RecordedPage &page, const QString &text)
     return ys;
 }
 
+// The calls of a page outside the layout's measuring, which selects fonts of
+// its own inside a saved state.
+QStringList callsOutsideMeasuring(const RecordedPage &page)
+{
+    QStringList calls;
+    int measuring = 0;
+    for (const QString &call : page.rec.calls()) {
+        if (call.startsWith(QStringLiteral("SaveDC(")))
+            ++measuring;
+        else if (call.startsWith(QStringLiteral("RestoreDC(")))
+            --measuring;
+        else if (measuring == 0)
+            calls << call;
+    }
+    return calls;
+}
+
 struct SlotCase {
     int page;
     const char16_t *text;
@@ -218,16 +235,9 @@ TEST(TableDraw, ColumnFontsSelectedOnlyWhereTheFontChanges)
     // Detail cells of the first two columns (the titles are not).
     static const QRegularExpression itemCell(QStringLiteral("\"品名\\d"));
     static const QRegularExpression branchCell(QStringLiteral("\"支店\\d\""));
-    int rows = 0, selections = 0, measuring = 0;
+    int rows = 0, selections = 0;
     QString font;
-    for (const QString &call : calls) {
-        // The layout measures in fonts of its own inside a saved state.
-        if (call.startsWith(QStringLiteral("SaveDC(")))
-            ++measuring;
-        else if (call.startsWith(QStringLiteral("RestoreDC(")))
-            --measuring;
-        else if (measuring > 0)
-            continue;
+    for (const QString &call : callsOutsideMeasuring(page)) {
         if (call.startsWith(QStringLiteral("SelectObject(font:"))) {
             ++selections;
             font = call;
@@ -243,4 +253,41 @@ TEST(TableDraw, ColumnFontsSelectedOnlyWhereTheFontChanges)
     // as it), to bold for the fourth, back to the detail font; before, every
     // cell with a font of its own selected it and the detail font again.
     EXPECT_LE(selections, 4 * rows + 4) << calls.join(u'\n').left(3000).toStdString();
+}
+
+// A cell's own decoration holds for that cell alone: the column's font,
+// found once a page for the column, draws the column on the other rows.
+TEST(TableDraw, ACellsOwnDecorationLeavesTheColumnsOtherRowsAlone)
+{
+    SalesRun &run = salesRun();
+    ASSERT_NE(run.table, nullptr);
+    CFont mincho;
+    mincho.CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+                      QStringLiteral("ＭＳ 明朝"));
+    // The item names stand in the second column.
+    Setting<std::vector<FONTINFO>> columnFonts(run.table->s.MeiFont,
+                                               {{1, FontRef::Unowned(&mincho)}});
+    TABLEFONTITEM bold;
+    bold.nColumn = 1;
+    bold.nRow = 1;
+    bold.nValue = kFontStyleBold;
+    Setting<std::vector<TABLEFONTITEM>> own(run.table->m_cellDecorations, {bold});
+    RecordedPage page;
+    TestHost host;
+    DrawTablePage(*run.table, &page.dc, host, 1);
+    static const QRegularExpression itemCell(QStringLiteral("\"品名\\d"));
+    QStringList fonts;  // the font in force at each item cell, by row
+    QString font;
+    for (const QString &call : callsOutsideMeasuring(page)) {
+        if (call.startsWith(QStringLiteral("SelectObject(font:")))
+            font = call;
+        else if (call.startsWith(QStringLiteral("ExtTextOut")) && call.contains(itemCell))
+            fonts << font;
+    }
+    ASSERT_GT(fonts.size(), 3);
+    for (qsizetype row = 0; row < fonts.size(); ++row) {
+        EXPECT_TRUE(fonts[row].contains(QStringLiteral("ＭＳ 明朝"))) << fonts[row].toStdString();
+        EXPECT_EQ(fonts[row].contains(QStringLiteral("weight=700")), row == 1)
+            << row << ": " << fonts[row].toStdString();
+    }
 }
