@@ -13,6 +13,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPalette>
+#include <QApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <QtMath>
 #include <QTabBar>
@@ -44,6 +50,94 @@ constexpr int kRecentFirst = 4101;
 constexpr int kHelpButton = 32828;
 // Small entries a panel stacks in one column.
 constexpr int kPanelRows = 3;
+
+// The bar's colours.
+const QColor kBarBackground(0xf0, 0xf0, 0xf0);
+const QColor kCaptionText(0x55, 0x55, 0x55);
+const QColor kSeparatorLine(0xc8, 0xc8, 0xc8);
+
+// The look of the pages' and the quick access bar's tool bars (no frame, a
+// flat background) and of the tab row's pane (a line above the page), as the
+// bar's style sheet drew them. A sheet on the bar made Qt polish every
+// control of its pages under the sheet (some hundred thousand instructions a
+// control at the designer's start); a widget's style, unlike a sheet, does
+// not reach its children, so the controls keep the plain style.
+class RibbonFrameStyle : public QProxyStyle
+{
+public:
+    RibbonFrameStyle() : QProxyStyle(QStyleFactory::create(applicationStyleName())) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        if (metric == PM_ToolBarFrameWidth)
+            return 0;
+        // A pane drawn by its own rule: the tab row's base is not laid
+        // over it (the corners' base line is drawn along their top).
+        if (metric == PM_TabBarBaseOverlap && qobject_cast<const QTabBar *>(widget))
+            return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (element == CE_ToolBar) {
+            painter->fillRect(option->rect, kBarBackground);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    QRect subElementRect(SubElement element, const QStyleOption *option,
+                         const QWidget *widget) const override
+    {
+        QRect rect = QProxyStyle::subElementRect(element, option, widget);
+        // The page starts below the pane's line.
+        if (element == SE_TabWidgetTabContents)
+            rect.setTop(rect.top() + 1);
+        return rect;
+    }
+
+    // Shared by every bar; lives as long as the application.
+    static RibbonFrameStyle *instance()
+    {
+        static QPointer<RibbonFrameStyle> style;
+        if (!style) {
+            style = new RibbonFrameStyle;
+            style->setParent(QCoreApplication::instance());
+        }
+        return style;
+    }
+
+private:
+    // The application's own style under whatever proxy it is wrapped in.
+    static QString applicationStyleName()
+    {
+        const QStyle *style = QApplication::style();
+        if (const auto *proxy = qobject_cast<const QProxyStyle *>(style))
+            style = proxy->baseStyle();
+        return style->name();
+    }
+};
+
+// The application's palette for `widget` with every colour set, so that the
+// bar's shades do not reach it: what the bar's sheet gave each control.
+QPalette ownPalette(const QWidget *widget)
+{
+    QPalette palette = QApplication::palette(widget);
+    palette.setResolveMask(~QPalette::ResolveMask(0));
+    return palette;
+}
+
+// That palette with the text and lines in `colour`.
+QPalette paletteWithText(const QWidget *widget, const QColor &colour)
+{
+    QPalette palette = ownPalette(widget);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, colour);
+    return palette;
+}
 
 int comboWidth(int id)
 {
@@ -175,6 +269,7 @@ QFrame *separatorLine(QWidget *parent)
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Plain);
     line->setObjectName(QStringLiteral("panelSeparator"));
+    line->setPalette(paletteWithText(line, kSeparatorLine));
     return line;
 }
 
@@ -259,14 +354,13 @@ CRibbonBar::CRibbonBar(CommandSource command, QWidget *parent)
     m_tabs->setDocumentMode(true);
     m_tabs->setUsesScrollButtons(true);
     m_tabs->tabBar()->setDrawBase(false);
-    // Every colour of the bar is here: a sheet of a widget's own makes Qt
-    // polish it and its children again when a page adopts it.
-    setStyleSheet(QStringLiteral(
-        "QTabWidget::pane { border: none; border-top: 1px solid #c4c4c4; }"
-        "QFrame#panelSeparator { color: #c8c8c8; }"
-        "QLabel#panelCaption { color: #555; }"
-        "QToolBar { border: none; background: #f0f0f0; }"
-        "QToolButton#button32828 { border: none; background: #f0f0f0; padding: 2px 6px; }"
+    // The pages' controls take the application's palette, not the bar's
+    // shades, as under the bar's former sheet; the tab row keeps a sheet of
+    // its own for its tabs.
+    m_tabs->setPalette(ownPalette(m_tabs));
+    m_tabs->setStyle(RibbonFrameStyle::instance());
+    m_tabs->tabBar()->setStyle(RibbonFrameStyle::instance());
+    m_tabs->tabBar()->setStyleSheet(QStringLiteral(
         "QTabBar::tab { padding: 3px 10px; background: #e2e2e2; border: 1px solid #c4c4c4;"
         " border-bottom: none; margin-right: 1px; }"
         "QTabBar::tab:selected { background: #f4f4f4; }"));
@@ -280,6 +374,19 @@ CRibbonBar::CRibbonBar(CommandSource command, QWidget *parent)
         if (Category *shown = categoryOfPage(m_tabs->widget(index)))
             build(*shown);
     });
+}
+
+void CRibbonBar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The controls keep following the application's palette.
+    if (event->type() == QEvent::ApplicationPaletteChange) {
+        m_tabs->setPalette(ownPalette(m_tabs));
+        for (QLabel *caption : findChildren<QLabel *>(QStringLiteral("panelCaption")))
+            caption->setPalette(paletteWithText(caption, kCaptionText));
+        for (QFrame *line : findChildren<QFrame *>(QStringLiteral("panelSeparator")))
+            line->setPalette(paletteWithText(line, kSeparatorLine));
+    }
 }
 
 QAction *CRibbonBar::standIn(int id, const QString &label, QObject *owner)
@@ -462,6 +569,7 @@ void CRibbonBar::makePage(Category &category, QWidget *parent)
                                                   : QStringLiteral("category:") + category.name);
     category.page->setToolButtonStyle(Qt::ToolButtonTextOnly);
     category.page->setMovable(false);
+    category.page->setStyle(RibbonFrameStyle::instance());
     if (parent == this)
         category.page->hide();  // off the tab row until its context is shown
 }
@@ -528,6 +636,7 @@ QWidget *CRibbonBar::makePanel(Category &category, const char16_t *panelName,
     auto *caption = new QLabel(QString::fromUtf16(panelName), panel);
     caption->setAlignment(Qt::AlignCenter);
     caption->setObjectName(QStringLiteral("panelCaption"));
+    caption->setPalette(paletteWithText(caption, kCaptionText));
     column->addWidget(caption);
     return panel;
 }
@@ -674,6 +783,7 @@ void CRibbonBar::buildCorner()
     m_quickAccess = new QToolBar(QStringLiteral("クイックアクセス"), left);
     m_quickAccess->setObjectName(QStringLiteral("quickAccess"));
     m_quickAccess->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_quickAccess->setStyle(RibbonFrameStyle::instance());
     const RibbonItem quick[] = {{57603, u"上書き保存"}, {57607, u"印刷"},
                                 {57609, u"印刷プレビュー"}, {57643, u"元に戻す"}};
     for (const RibbonItem &item : quick)
@@ -686,6 +796,8 @@ void CRibbonBar::buildCorner()
     m_helpButton->setObjectName(QStringLiteral("button%1").arg(kHelpButton));
     m_helpButton->setText(QStringLiteral("?"));
     m_helpButton->setAutoRaise(true);
+    m_helpButton->setStyleSheet(QStringLiteral(
+        "QToolButton#button32828 { border: none; background: #f0f0f0; padding: 2px 6px; }"));
     m_helpButton->setPopupMode(QToolButton::MenuButtonPopup);
     auto *help = new QMenu(m_helpButton);
     help->setObjectName(QStringLiteral("menu254"));

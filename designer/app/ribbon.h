@@ -104,6 +104,9 @@ signals:
     // A box was made with its page: what it shows may be set now.
     void comboMade(int id, QComboBox *box);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     using PanelList = std::vector<std::pair<const char16_t *, std::vector<RibbonItem>>>;
     // A category is listed from its table at once (its tab, its panels' names
