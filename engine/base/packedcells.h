@@ -77,6 +77,20 @@ QString Cell(const std::uint8_t *row, std::size_t i);
 std::ptrdiff_t RowChars(const std::uint8_t *row, char16_t *out, std::ptrdiff_t room,
                         std::ptrdiff_t *starts, std::size_t cells);
 bool CellEquals(const std::uint8_t *row, std::size_t i, QStringView text);
+// Whether the first cell holds exactly `text`. A row's first bytes are
+// nearly always its counts and the first cell's header, each under 128: a
+// length that differs, or an empty first cell, is told from them inline
+// (asked of every row several times as pages are laid out).
+inline bool FirstCellEquals(const std::uint8_t *row, QStringView text)
+{
+    if (row && row[0] < 0x80 && row[1] < 0x80) {
+        if (row[1] == 0)
+            return text.isEmpty();
+        if (row[2] < 0x80 && std::size_t(row[2] >> 1) != std::size_t(text.size()))
+            return false;
+    }
+    return CellEquals(row, 0, text);
+}
 std::vector<QString> Cells(const std::uint8_t *row);
 
 // The read operations shared by PackedCells and a RowStore's rows; `Row`
@@ -100,7 +114,7 @@ public:
     // Whether cell i (i < size()) holds exactly `text`, read in place.
     bool cellEquals(std::size_t i, QStringView text) const
     {
-        return CellEquals(data(), i, text);
+        return i == 0 ? FirstCellEquals(data(), text) : CellEquals(data(), i, text);
     }
     std::vector<QString> toVector() const
     {

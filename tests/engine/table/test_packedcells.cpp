@@ -131,6 +131,38 @@ const std::vector<std::vector<QString>> &storedRows()
     return rows;
 }
 
+// The first cell is compared at every row as pages are laid out, mostly from
+// the row's first bytes: empty rows and cells, lengths of one byte and of
+// more (64 units and over), a count of cells over 127, equal lengths with
+// other texts.
+TEST(RowStore, FirstCellComparesExactlyWhateverTheRowsCounts)
+{
+    const QString marker = QStringLiteral("改ページ");
+    std::vector<QString> manyCells(200);
+    manyCells[0] = marker;
+    const std::vector<std::vector<QString>> rows = {
+        {},
+        {QString()},
+        {QString(), marker},
+        {marker},
+        {QStringLiteral("改ページ!").left(3) + u'x'},
+        {QString(64, u'x')},
+        {QString(64, u'x') + marker},
+        manyCells,
+        {QString(QChar(0x3042))},
+    };
+    const std::vector<QString> texts = {QString(), marker, QStringLiteral("ABCD"),
+                                        QString(64, u'x'), QString(QChar(0x3042))};
+    RowStore store;
+    for (const std::vector<QString> &row : rows)
+        store.push_back(row);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const QString first = rows[r].empty() ? QString() : rows[r][0];
+        for (const QString &text : texts)
+            EXPECT_EQ(store[r].cellEquals(0, text), first == text) << r << " " << text.size();
+    }
+}
+
 TEST(RowStore, HoldsEveryRowExactly)
 {
     RowStore store;
