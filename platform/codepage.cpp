@@ -603,21 +603,6 @@ bool isValidIn(const char *data, qsizetype size, TextCode code)
 
 namespace {
 
-// From a character's start at i, past whole blocks of eight ASCII bytes:
-// each is a character of its own in both Japanese codes, so the end of such
-// a block is a character's start too.
-qsizetype skipAsciiBlocks(const unsigned char *p, qsizetype i, qsizetype size)
-{
-    while (i + 8 <= size) {
-        std::uint64_t block;
-        std::memcpy(&block, p + i, sizeof block);
-        if (block & 0x8080808080808080ULL)
-            break;
-        i += 8;
-    }
-    return i;
-}
-
 // The bytes a character takes by its first byte, as the scan below counts
 // them: a Shift-JIS first byte takes the next byte whatever it is.
 constexpr std::array<std::uint8_t, 256> characterLengths(TextCode code)
@@ -665,7 +650,7 @@ qsizetype completeCharPrefix(const char *data, qsizetype size, TextCode code)
         qsizetype i = characterStartNearEnd(p, size);
         while (i < size) {
             if (p[i] < 0x80) {
-                i = skipAsciiBlocks(p, i, size);
+                i = SkipAsciiBlocks(p, i, size);
                 if (i >= size)
                     break;
             }

@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+#include <cstring>
+
 namespace platform {
 
 enum class TextCode {
@@ -40,5 +43,21 @@ bool isValidIn(const char *data, qsizetype size, TextCode code);
 // Length of the longest prefix of data that ends on a whole character of the
 // code, for block-wise reading where a character may be split between blocks.
 qsizetype completeCharPrefix(const char *data, qsizetype size, TextCode code);
+
+// From i, past whole blocks of eight ASCII bytes (none above 0x7F); where
+// the next eight are not all ASCII, i itself. An ASCII byte is a character of
+// its own in the Japanese codes and in UTF-8, so from a character's start the
+// end of such a block is a character's start too.
+inline qsizetype SkipAsciiBlocks(const unsigned char *p, qsizetype i, qsizetype size)
+{
+    while (i + 8 <= size) {
+        std::uint64_t block;
+        std::memcpy(&block, p + i, sizeof block);
+        if (block & 0x8080808080808080ULL)
+            break;
+        i += 8;
+    }
+    return i;
+}
 
 } // namespace platform

@@ -671,13 +671,7 @@ bool CTextFile::IsMostlyUtf8Text(QByteArrayView block)
     qsizetype restHigh = highBytes(p, n);
     for (qsizetype i = 0; i < n;) {
         // ASCII bytes count for nothing here: eight at a time where eight are.
-        while (i + 8 <= n) {
-            std::uint64_t eight;
-            std::memcpy(&eight, p + i, sizeof eight);
-            if (eight & 0x8080808080808080ull)
-                break;
-            i += 8;
-        }
+        i = platform::SkipAsciiBlocks(p, i, n);
         if (i >= n)
             break;
         const int length = utf8SequenceAt(p, n, i);
