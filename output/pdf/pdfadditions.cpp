@@ -8,28 +8,13 @@
 #include <hpdf_utils.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <string>
 
 namespace output::pdf {
 
 namespace {
-
-HPDF_Dict resourcesOf(HPDF_Page page)
-{
-    return static_cast<HPDF_Dict>(
-        HPDF_Page_GetInheritableItem(page, "Resources", HPDF_OCLASS_DICT));
-}
-
-HPDF_Dict subDict(HPDF_Dict parent, const char *key)
-{
-    auto dict = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(parent, key, HPDF_OCLASS_DICT));
-    if (!dict) {
-        dict = HPDF_Dict_New(parent->mmgr);
-        if (dict && HPDF_Dict_Add(parent, key, dict) != HPDF_OK)
-            return nullptr;
-    }
-    return dict;
-}
 
 HPDF_Array realArray(HPDF_MMgr mmgr, std::initializer_list<float> values)
 {
@@ -128,33 +113,24 @@ void createHatchPatterns(HPDF_Doc doc, DocumentAdditions &additions)
     }
 }
 
-void addPageResources(HPDF_Page page, const DocumentAdditions &additions)
+void addPageResources(PageResources &resources, const DocumentAdditions &additions)
 {
-    HPDF_Dict resources = resourcesOf(page);
-    if (!resources || !additions.patternSpace)
+    if (!additions.patternSpace)
         return;
-    if (HPDF_Dict colourSpaces = subDict(resources, "ColorSpace"))
-        HPDF_Dict_Add(colourSpaces, "CS1", additions.patternSpace);
-    HPDF_Dict patterns = subDict(resources, "Pattern");
+    resources.add("ColorSpace", "CS1", additions.patternSpace);
     static const char *const names[6] = {"P1", "P2", "P3", "P4", "P5", "P6"};
-    for (int i = 0; patterns && i < 6; ++i) {
+    // The pattern dictionary is there even when no hatch could be made.
+    resources.open("Pattern");
+    for (int i = 0; i < 6; ++i) {
         if (additions.hatch[i])
-            HPDF_Dict_Add(patterns, names[i], additions.hatch[i]);
+            resources.add("Pattern", names[i], additions.hatch[i]);
     }
 }
 
-QByteArray patternName(HPDF_Page page, HPDF_Dict pattern)
+QByteArray patternName(PageResources &resources, HPDF_Dict pattern)
 {
-    HPDF_Dict resources = resourcesOf(page);
-    HPDF_Dict patterns = resources ? subDict(resources, "Pattern") : nullptr;
-    if (!patterns || !pattern)
-        return QByteArray();
-    if (const char *key = HPDF_Dict_GetKeyByObj(patterns, pattern))
-        return QByteArray(key);
-    const QByteArray name = "P" + QByteArray::number(int(patterns->list->count) + 1);
-    if (HPDF_Dict_Add(patterns, name.constData(), pattern) != HPDF_OK)
-        return QByteArray();
-    return name;
+    const char *name = pattern ? resources.nameOf("Pattern", 'P', pattern) : nullptr;
+    return name ? QByteArray(name) : QByteArray();
 }
 
 const char *hatchPatternName(int hatch)
@@ -403,13 +379,7 @@ bool appendPlainValue(void *object, std::string &out)
     char buffer[HPDF_TMP_BUF_SIZ];
     char *const end = buffer + sizeof buffer - 1;
     if (header->obj_class == HPDF_OCLASS_PROXY) {
-        const auto *target = static_cast<const HPDF_Obj_Header *>(
-            static_cast<HPDF_Proxy>(object)->obj);
-        char *p = HPDF_IToA(buffer, HPDF_INT32(target->obj_id & 0x00FFFFFF), end);
-        *p++ = ' ';
-        p = HPDF_IToA(p, target->gen_no, end);
-        out.append(buffer, size_t(p - buffer));
-        out += " R";
+        appendReference(static_cast<HPDF_Proxy>(object)->obj, out);
         return true;
     }
     switch (header->obj_class & HPDF_OCLASS_ANY) {
@@ -453,17 +423,117 @@ bool appendPlainValue(void *object, std::string &out)
 
 } // namespace
 
-bool appendPlainDictText(HPDF_Dict dict, std::string &out)
+bool appendPlainObject(void *object, std::string &out)
 {
-    if (!dict || !dict->list || dict->write_fn || dict->after_write_fn || dict->stream)
-        return false;
-    if (dict->before_write_fn && dict->before_write_fn(dict) != HPDF_OK)
-        return false;
     const size_t start = out.size();
-    if (appendPlainDictEntries(dict, out))
+    if (object && appendPlainValue(object, out))
         return true;
     out.resize(start);
     return false;
+}
+
+void appendReference(const void *object, std::string &out)
+{
+    const auto *header = static_cast<const HPDF_Obj_Header *>(object);
+    char buffer[32];
+    char *const end = buffer + sizeof buffer - 1;
+    char *p = HPDF_IToA(buffer, HPDF_INT32(header->obj_id & 0x00FFFFFF), end);
+    *p++ = ' ';
+    p = HPDF_IToA(p, header->gen_no, end);
+    out.append(buffer, size_t(p - buffer));
+    out += " R";
+}
+
+} // namespace output::pdf
+
+namespace output::pdf {
+
+void PageResources::clear()
+{
+    m_keys.clear();
+    m_entries.clear();
+}
+
+const char *PageResources::keyOf(const char *key, bool make)
+{
+    for (const char *known : m_keys)
+        if (known == key || std::strcmp(known, key) == 0)
+            return known;
+    if (!make)
+        return nullptr;
+    m_keys.push_back(key);
+    return key;
+}
+
+PageResources::Entry *PageResources::entryOf(const char *key, const char *name)
+{
+    for (Entry &entry : m_entries)
+        if (entry.key == key && std::strcmp(entry.name, name) == 0)
+            return &entry;
+    return nullptr;
+}
+
+void PageResources::open(const char *key)
+{
+    keyOf(key, true);
+}
+
+bool PageResources::add(const char *key, const char *name, void *object)
+{
+    const auto *header = static_cast<const HPDF_Obj_Header *>(object);
+    const size_t length = name ? std::strlen(name) : sizeof(Entry::name);
+    if (!header || !(header->obj_id & HPDF_OTYPE_INDIRECT) || length >= sizeof(Entry::name))
+        return false;
+    key = keyOf(key, true);
+    if (Entry *known = entryOf(key, name)) {
+        known->object = object;
+        return true;
+    }
+    Entry &made = m_entries.emplace_back();
+    made.key = key;
+    std::memcpy(made.name, name, length + 1);
+    made.object = object;
+    return true;
+}
+
+const char *PageResources::nameOf(const char *key, char prefix, void *object)
+{
+    const char *known = keyOf(key, false);
+    size_t count = 0;
+    for (const Entry &entry : m_entries) {
+        if (entry.key != known)
+            continue;
+        if (entry.object == object)
+            return entry.name;
+        ++count;
+    }
+    char name[sizeof(Entry::name)];
+    name[0] = prefix;
+    *std::to_chars(name + 1, name + sizeof name - 1, count + 1).ptr = '\0';
+    if (!add(key, name, object))
+        return nullptr;
+    return entryOf(keyOf(key, false), name)->name;
+}
+
+void PageResources::appendText(std::string &out) const
+{
+    out += "<<\012/ProcSet [ /PDF /Text /ImageB /ImageC /ImageI ]\012";
+    for (const char *key : m_keys) {
+        out += '/';
+        out += key;
+        out += " <<\012";
+        for (const Entry &entry : m_entries) {
+            if (entry.key != key)
+                continue;
+            out += '/';
+            out += entry.name;
+            out += ' ';
+            appendReference(entry.object, out);
+            out += '\012';
+        }
+        out += ">>\012";
+    }
+    out += ">>";
 }
 
 } // namespace output::pdf

@@ -10,9 +10,46 @@
 
 #include <hpdf.h>
 
+#include <deque>
 #include <string>
+#include <vector>
 
 namespace output::pdf {
+
+// The resources of a page being drawn, kept as the text its dictionary will
+// have: sub-dictionaries (/Font, /Pattern, ...) in the order they were first
+// asked for, each naming indirect objects in the order they were added, as
+// the library's page would hold them. One serves every page of a document.
+class PageResources
+{
+public:
+    // Empty for the next page; the room is kept.
+    void clear();
+    // The name of `object` under `key`, made "<prefix>N" when first asked
+    // for (N one more than the names already under the key). Valid until
+    // clear(). Null when the object is not one of the document's numbered
+    // objects.
+    const char *nameOf(const char *key, char prefix, void *object);
+    // Makes the sub-dictionary `key`, empty, unless it is there.
+    void open(const char *key);
+    // Names `object` under `key` as `name`, replacing an entry of that name.
+    bool add(const char *key, const char *name, void *object);
+    // The resource dictionary's text, "<<", the procedure sets, each
+    // sub-dictionary, ">>", appended to `out`.
+    void appendText(std::string &out) const;
+
+private:
+    struct Entry {
+        const char *key;    // one of m_keys
+        char name[16];
+        void *object;
+    };
+    const char *keyOf(const char *key, bool make);
+    Entry *entryOf(const char *key, const char *name);
+
+    std::vector<const char *> m_keys;  // string literals, in the order made
+    std::deque<Entry> m_entries;       // stays in place while the page lasts
+};
 
 // Objects made once per document.
 struct DocumentAdditions {
@@ -24,9 +61,9 @@ struct DocumentAdditions {
 // The colour space and the six hatch patterns; before compression is on.
 void createHatchPatterns(HPDF_Doc doc, DocumentAdditions &additions);
 // /ColorSpace << /CS1 >> and /Pattern << /P1 .. /P6 >> in the page's resources.
-void addPageResources(HPDF_Page page, const DocumentAdditions &additions);
+void addPageResources(PageResources &resources, const DocumentAdditions &additions);
 // The page's name of a pattern ("P7" for the first added), adding it when absent.
-QByteArray patternName(HPDF_Page page, HPDF_Dict pattern);
+QByteArray patternName(PageResources &resources, HPDF_Dict pattern);
 // The hatch pattern name of a GDI hatch index (0 horizontal .. 5 diagonal cross).
 const char *hatchPatternName(int hatch);
 
@@ -57,13 +94,13 @@ void raiseVersion(HPDF_Doc doc, HPDF_PDFVer version);
 
 namespace output::pdf {
 
-// A dictionary's text as the library writes it ("<<\n", an entry a line,
-// ">>"), appended to `out`, for dictionaries of names, numbers, reals,
-// booleans, arrays, direct dictionaries and references whose names need no
-// escapes. False, with `out` as it was, for anything else (strings, streams,
-// hidden entries, hooks of nested dictionaries): the library writes those.
-// The dictionary's own before-write hook is run first, as the library does;
-// its other hooks make the answer false.
-bool appendPlainDictText(HPDF_Dict dict, std::string &out);
+// A value's text as the library writes it (a dictionary "<<\n", an entry a
+// line, ">>"), appended to `out`, for names, numbers, reals, booleans,
+// arrays, direct dictionaries and references whose names need no escapes.
+// False, with `out` as it was, for anything else (strings, streams, hidden
+// entries, dictionaries with hooks): the library writes those.
+bool appendPlainObject(void *object, std::string &out);
+// A numbered object's reference, "N G R", appended to `out`.
+void appendReference(const void *object, std::string &out);
 
 } // namespace output::pdf

@@ -153,12 +153,6 @@ QString scriptLiteral(const QString &text)
     return out;
 }
 
-// A page content stream compressed when its page ended.
-HPDF_STATUS writeFlateFilterEntry(HPDF_Dict, HPDF_Stream stream)
-{
-    return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
-}
-
 // Bytes in memory (a font file's, a page's compressed content), read as the
 // library reads a file: a read past the end gives what there is and "end of
 // stream", a seek may go past the end.
@@ -598,10 +592,8 @@ void PdfDevice::AddPage()
         return;
     if (m_page)
         EndPage();
-    HPDF_Pages node = m_doc->cur_pages;
-    m_page = HPDF_AddPage(m_doc);
-    // The library began a new node: the last one holds its last page.
-    if (m_doc->cur_pages != node && !m_file->nodeComplete(node)) {
+    m_page = m_file->beginPage();
+    if (!m_page) {
         m_spoiled = true;
         noteProblem(m_file->error());
     }
@@ -617,9 +609,9 @@ void PdfDevice::AddPage()
     m_lastPaintAt = -1;
     m_clipDepth = 0;
     if (m_page) {
-        addPageResources(m_page, m_additions);
-        m_pageHeight = HPDF_Page_GetHeight(m_page);
-        m_pageWidth = HPDF_Page_GetWidth(m_page);
+        addPageResources(m_page->resources, m_additions);
+        m_pageHeight = m_page->box[3];
+        m_pageWidth = m_page->box[2];
     }
 }
 
@@ -638,7 +630,7 @@ void PdfDevice::SetupPage(int dmOrientation, int paperWidth, int paperLength, in
         for (int i = 2; i <= 6 && !matched; ++i) {
             const int w = sizes[i][0], h = sizes[i][1];
             if ((paperWidth == w && paperLength == h) || (paperWidth == h && paperLength == w)) {
-                HPDF_Page_SetSize(m_page, HPDF_PageSizes(i), HPDF_PageDirection(direction));
+                m_file->setPageSize(HPDF_PageSizes(i), HPDF_PageDirection(direction));
                 matched = true;
             }
         }
@@ -646,13 +638,13 @@ void PdfDevice::SetupPage(int dmOrientation, int paperWidth, int paperLength, in
             double w = paperWidth * 72.0 / 254.0, h = paperLength * 72.0 / 254.0;
             if (direction == 1)
                 std::swap(w, h);
-            HPDF_Page_SetWidth(m_page, HPDF_REAL(w));
-            HPDF_Page_SetHeight(m_page, HPDF_REAL(h));
+            m_file->setPageWidth(HPDF_REAL(w));
+            m_file->setPageHeight(HPDF_REAL(h));
         }
     }
-    // Every page coordinate counts from this height: asked of the library once.
-    m_pageHeight = HPDF_Page_GetHeight(m_page);
-    m_pageWidth = HPDF_Page_GetWidth(m_page);
+    // Every page coordinate counts from this height.
+    m_pageHeight = m_page->box[3];
+    m_pageWidth = m_page->box[2];
     const double k = 72.0 / m_fDpi;
     {
         ContentWriter w(m_content, ContentWriter::numbers(2) + 16);
@@ -677,40 +669,25 @@ int PdfDevice::EndPage()
         restoreState();
         --m_clipDepth;
     }
-    auto *attr = static_cast<HPDF_PageAttr>(m_page->attr);
-    if (attr && attr->stream && !m_content.isEmpty()) {
-        if (attr->contents && attr->contents->filter == HPDF_STREAM_FILTER_FLATE_DECODE
-            && !attr->contents->write_fn) {
-            // Compressed as the page ends and moved out of memory, so that a
-            // long run keeps no page's content until the save.
-            QString error;
-            const bool done = compressContent(m_compressed, &error);
-            HPDF_Stream finished = done ? pageStream(m_compressed) : nullptr;
-            if (finished) {
-                HPDF_Stream_Free(attr->contents->stream);
-                attr->contents->stream = finished;
-                attr->stream = finished;
-                // Stored as it is; the library would drop a /Filter entry of
-                // an unfiltered stream, so the entry is written by the dictionary.
-                attr->contents->filter = HPDF_STREAM_FILTER_NONE;
-                attr->contents->write_fn = &writeFlateFilterEntry;
-            } else {
-                m_spoiled = true;
-                noteProblem(QStringLiteral("a page's content could not be compressed: ")
-                            + (done ? QStringLiteral("no room for it") : error));
-            }
+    // Compressed as the page ends and moved out of memory with the page's
+    // objects, so that a long run keeps no page's content until the save.
+    const bool compress = (m_doc->compression_mode & HPDF_COMP_TEXT) != 0;
+    QByteArrayView bytes = m_content.view();
+    if (compress && !m_content.isEmpty()) {
+        QString error;
+        if (compressContent(m_compressed, &error)) {
+            bytes = m_compressed;
         } else {
-            HPDF_Stream_Write(attr->stream,
-                              reinterpret_cast<const HPDF_BYTE *>(m_content.constData()),
-                              HPDF_UINT(m_content.size()));
+            bytes = {};
+            m_spoiled = true;
+            noteProblem(QStringLiteral("a page's content could not be compressed: ") + error);
         }
     }
-    m_content.clear();
-    // The page's objects leave memory: only their place in the file stays.
-    if (!m_file->takePage(m_page)) {
+    if (!m_file->endPage(bytes.data(), size_t(bytes.size()), compress)) {
         m_spoiled = true;
         noteProblem(m_file->error());
     }
+    m_content.clear();
     m_page = nullptr;
     return 0;
 }
@@ -720,25 +697,6 @@ bool PdfDevice::compressContent(QByteArray &out, QString *error)
     // The page is in one buffer already: compressed in one call into a
     // buffer kept for the next pages.
     return m_compressor.compress(m_content.view(), out, error);
-}
-
-struct PdfDevice::PageBytes : MappedFont {};
-
-HPDF_Stream PdfDevice::pageStream(const QByteArray &compressed)
-{
-    // The page is taken into the file as soon as it ends, so the stream reads
-    // the compressed buffer in place: a library memory stream copied the
-    // bytes in and out again a byte at a time (some 30 k instructions a page
-    // of an invoice).
-    if (compressed.size() >= qsizetype(std::numeric_limits<HPDF_UINT>::max()))
-        return nullptr;
-    if (!m_pageBytes)
-        m_pageBytes = std::make_unique<PageBytes>();
-    m_pageBytes->bytes = reinterpret_cast<const uchar *>(compressed.constData());
-    m_pageBytes->size = HPDF_UINT(compressed.size());
-    m_pageBytes->at = 0;
-    return HPDF_CallbackReader_New(m_doc->mmgr, readMappedFont, seekMappedFont, tellMappedFont,
-                                   sizeOfMappedFont, m_pageBytes.get());
 }
 
 // ---- units ----------------------------------------------------------------------------------
@@ -1166,7 +1124,7 @@ int PdfDevice::applyBrush()
         }
         HPDF_Image image = imageFor(rgb, QByteArray(), w, h, CLR_INVALID);
         HPDF_Dict pattern = newImageTilingPattern(m_doc, image);
-        const QByteArray name = m_page ? patternName(m_page, pattern) : QByteArray();
+        const QByteArray name = m_page ? patternName(m_page->resources, pattern) : QByteArray();
         if (name.isEmpty())
             return BS_NULL;
         op("/Pattern cs /" + name + " scn");
@@ -1653,7 +1611,7 @@ bool PdfDevice::writePendingGradient()
         pattern = newStitchedShading(m_doc, float(x0 * toPoints), float(y0 * toPoints),
                                      float(x1 * toPoints), float(y1 * toPoints), c);
     }
-    const QByteArray name = patternName(m_page, pattern);
+    const QByteArray name = patternName(m_page->resources, pattern);
     if (name.isEmpty())
         return false;
     op("/Pattern cs /" + name + " scn");
@@ -1767,11 +1725,11 @@ int PdfDevice::StretchDIBits(HDC hdc, int xd, int yd, int wd, int hd, int xs, in
     if (m_templateLayer && m_info.nTemplateLayer) {
         HPDF_Dict form = newTemplateForm(m_doc, m_additions, image, float(x), float(y),
                                          float(sw), float(sh));
-        if (const char *name = form ? HPDF_Page_GetXObjectName(m_page, form) : nullptr)
+        if (const char *name = form ? m_page->resources.nameOf("XObject", 'X', form) : nullptr)
             op(QByteArray("q\n/") + name + " Do\nQ");
         return 1;
     }
-    const char *name = HPDF_Page_GetXObjectName(m_page, image);
+    const char *name = m_page->resources.nameOf("XObject", 'X', image);
     if (!name)
         return 1;
     op("q\n" + n(sw) + " 0 0 " + n(sh) + ' ' + n(x) + ' ' + n(y) + " cm\n/" + name + " Do\nQ");
@@ -2356,7 +2314,7 @@ PdfDevice::LocalFont *PdfDevice::localFont(HPDF_Font font)
     for (LocalFont &known : m_localFonts)
         if (known.font == font)
             return &known;
-    const char *name = HPDF_Page_GetLocalFontName(m_page, font);
+    const char *name = m_page->resources.nameOf("Font", 'F', font);
     if (!name)
         return nullptr;
     LocalFont &made = m_localFonts.emplace_back();

@@ -322,7 +322,7 @@ private:
         char line[2 * kMaxPdfNumberLength];
     };
     LocalFont *localFont(HPDF_Font font);
-    HPDF_Page m_localFontsPage = nullptr;
+    DocumentFile::Page *m_localFontsPage = nullptr;
     std::vector<LocalFont> m_localFonts;
     // A glyph's width in the font, asked of the library once per code (which
     // also marks the glyph used): the measuring reads known ones from the table.
@@ -405,17 +405,12 @@ private:
     // is written: every object is encrypted as it is written. False when
     // they are refused.
     bool startEncryption();
-    // A finished page's compressed content as a library stream that reads
-    // `compressed` itself: valid until the buffer is next written, so the
-    // page is taken into the file before that.
-    HPDF_Stream pageStream(const QByteArray &compressed);
-    struct PageBytes;
-    std::unique_ptr<PageBytes> m_pageBytes;  // where that stream reads
     // The page's content (m_content) compressed into `out` as a zlib stream.
     bool compressContent(QByteArray &out, QString *error);
 
     HPDF_Doc m_doc = nullptr;
-    HPDF_Page m_page = nullptr;
+    // The page being drawn, made by the file, not by the library.
+    DocumentFile::Page *m_page = nullptr;
     bool m_saving = false;
     bool m_spoiled = false;
     // The document's file; made with the document.

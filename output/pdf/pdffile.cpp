@@ -9,6 +9,7 @@
 #include <hpdf_objects.h>
 #include <hpdf_pages.h>
 #include <hpdf_streams.h>
+#include <hpdf_utils.h>
 
 #include <algorithm>
 #include <charconv>
@@ -64,6 +65,45 @@ char *tableLine(char *out, quint64 place, unsigned generation)
     return out + 20;
 }
 
+void appendNumber(std::string &out, size_t value)
+{
+    char digits[24];
+    out.append(digits, size_t(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+}
+
+// The library's media boxes: its page's first and those of its page sizes,
+// read once from a page of a document of its own, so that a page made here
+// has the very values the library's would.
+struct LibraryPageSizes {
+    float box[4] = {0, 0, 595.276f, 841.89f};
+    float sizes[HPDF_PAGE_SIZE_EOF][2] = {};
+};
+
+const LibraryPageSizes &libraryPageSizes()
+{
+    static const LibraryPageSizes sizes = [] {
+        LibraryPageSizes made;
+        HPDF_Doc doc = HPDF_New(nullptr, nullptr);
+        HPDF_Page page = doc ? HPDF_AddPage(doc) : nullptr;
+        if (page) {
+            const HPDF_Box box = HPDF_Page_GetMediaBox(page);
+            made.box[0] = box.left;
+            made.box[1] = box.bottom;
+            made.box[2] = box.right;
+            made.box[3] = box.top;
+            for (int i = 0; i < HPDF_PAGE_SIZE_EOF; ++i) {
+                HPDF_Page_SetSize(page, HPDF_PageSizes(i), HPDF_PAGE_PORTRAIT);
+                made.sizes[i][0] = HPDF_Page_GetWidth(page);
+                made.sizes[i][1] = HPDF_Page_GetHeight(page);
+            }
+        }
+        if (doc)
+            HPDF_Free(doc);
+        return made;
+    }();
+    return sizes;
+}
+
 HPDF_UINT idOf(const void *object)
 {
     return static_cast<const HPDF_Obj_Header *>(object)->obj_id & 0x00FFFFFF;
@@ -88,41 +128,12 @@ HPDF_Encrypt DocumentFile::encryption() const
     return m_doc->encrypt_on ? HPDF_EncryptDict_GetAttr(m_doc->encrypt_dict) : nullptr;
 }
 
-HPDF_STATUS DocumentFile::appendText(HPDF_Stream stream, const HPDF_BYTE *bytes, HPDF_UINT size)
-{
-    static_cast<std::string *>(stream->attr)->append(reinterpret_cast<const char *>(bytes), size);
-    return HPDF_OK;
-}
-
 HPDF_STATUS DocumentFile::appendFile(HPDF_Stream stream, const HPDF_BYTE *bytes, HPDF_UINT size)
 {
     auto *file = static_cast<DocumentFile *>(stream->attr);
     return file->write(reinterpret_cast<const char *>(bytes), size)
                ? HPDF_OK
                : HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, 0);
-}
-
-bool DocumentFile::appendObject(void *object)
-{
-    if (!m_textStream) {
-        m_textStream = HPDF_CallbackWriter_New(m_doc->mmgr, &DocumentFile::appendText, &m_text);
-        if (!m_textStream)
-            return fail(QStringLiteral("the PDF library could not write an object"));
-    }
-    const auto *header = static_cast<const HPDF_Obj_Header *>(object);
-    const HPDF_UINT id = idOf(object);
-    appendHead(m_text, id, header->gen_no);
-    HPDF_Encrypt e = encryption();
-    if (e)
-        HPDF_Encrypt_InitKey(e, id, header->gen_no);
-    // A page's dictionary holds names, numbers and references: its text is
-    // made directly, as the library would write it.
-    const bool plain = (header->obj_class & HPDF_OCLASS_ANY) == HPDF_OCLASS_DICT
-                       && appendPlainDictText(static_cast<HPDF_Dict>(object), m_text);
-    if (!plain && HPDF_Obj_WriteValue(object, m_textStream, e) != HPDF_OK)
-        return fail(QStringLiteral("the PDF library could not write object %1").arg(id));
-    m_text += "\012endobj\012";
-    return true;
 }
 
 bool DocumentFile::write(const char *bytes, size_t size)
@@ -183,59 +194,154 @@ bool DocumentFile::flushHeld()
     return true;
 }
 
-bool DocumentFile::takePage(HPDF_Page page)
+size_t DocumentFile::nodeOf(HPDF_Dict dict)
 {
-    auto *attr = page ? static_cast<HPDF_PageAttr>(page->attr) : nullptr;
-    HPDF_Dict contents = attr ? attr->contents : nullptr;
-    auto *length = contents ? static_cast<HPDF_Number>(
-                                  HPDF_Dict_GetItem(contents, "Length", HPDF_OCLASS_NUMBER))
-                            : nullptr;
-    if (!length || !(length->header.obj_id & HPDF_OTYPE_INDIRECT))
-        return fail(QStringLiteral("a page has no content stream"));
+    for (size_t i = m_tree.size(); i > 0; --i)
+        if (m_tree[i - 1].dict == dict)
+            return i - 1;
+    m_tree.push_back(Node{dict, {}, 0});
+    return m_tree.size() - 1;
+}
+
+DocumentFile::Page *DocumentFile::beginPage()
+{
+    if (m_pageOpen)
+        return fail(QStringLiteral("a page began before the last one ended")), nullptr;
+    HPDF_Pages before = m_doc->cur_pages;
+    // Where the library would begin a new node of the page tree.
+    if (m_doc->page_per_pages && m_doc->page_per_pages <= m_doc->cur_page_num) {
+        if (!HPDF_Doc_AddPagesTo(m_doc, m_doc->root_pages))
+            return fail(QStringLiteral("the PDF library could not add a node of pages")), nullptr;
+        m_doc->cur_page_num = 0;
+    }
+    if (!m_doc->cur_pages)
+        return fail(QStringLiteral("the PDF document has no page tree")), nullptr;
+    if (m_doc->cur_pages != before && before && !nodeComplete(nodeOf(before)))
+        return nullptr;
     // The library's table grows by a fixed step, copied whole each time:
     // grown by a quarter instead, a million pages cost no quadratic copying.
     HPDF_List entries = m_doc->xref->entries;
     entries->items_per_block = std::max(entries->items_per_block, entries->count / 4);
+    // The dictionary, the content stream and its length, numbered in that
+    // order as the library numbers them; their slots say "held" until written.
+    const HPDF_UINT id = m_doc->xref->start_offset + entries->count;
+    for (int i = 0; i < 3; ++i) {
+        if (HPDF_List_Add(entries, slotFor(0)) != HPDF_OK)
+            return fail(QStringLiteral("the PDF library could not number a page")), nullptr;
+    }
+    ++m_doc->cur_page_num;
+    m_page.id = id;
+    m_page.node = nodeOf(m_doc->cur_pages);
+    const LibraryPageSizes &sizes = libraryPageSizes();
+    std::copy(sizes.box, sizes.box + 4, m_page.box);
+    m_page.resources.clear();
+    m_pageOpen = true;
+    return &m_page;
+}
+
+void DocumentFile::setPageSize(HPDF_PageSizes size, HPDF_PageDirection direction)
+{
+    const LibraryPageSizes &sizes = libraryPageSizes();
+    if (int(size) < 0 || int(size) >= HPDF_PAGE_SIZE_EOF) {
+        HPDF_RaiseError(&m_doc->error, HPDF_PAGE_INVALID_SIZE, HPDF_STATUS(direction));
+        return;
+    }
+    const float *wh = sizes.sizes[size];
+    if (direction == HPDF_PAGE_LANDSCAPE) {
+        setPageHeight(wh[0]);
+        setPageWidth(wh[1]);
+    } else if (direction == HPDF_PAGE_PORTRAIT) {
+        setPageHeight(wh[1]);
+        setPageWidth(wh[0]);
+    } else {
+        HPDF_SetError(&m_doc->error, HPDF_PAGE_INVALID_DIRECTION, HPDF_STATUS(direction));
+    }
+}
+
+bool DocumentFile::setPageBoxValue(int index, float value)
+{
+    if (value < 3 || value > 14400) {
+        HPDF_RaiseError(&m_doc->error, HPDF_PAGE_INVALID_SIZE, 0);
+        return false;
+    }
+    m_page.box[index] = value;
+    return true;
+}
+
+void DocumentFile::setPageWidth(float width)
+{
+    setPageBoxValue(2, width);
+}
+
+void DocumentFile::setPageHeight(float height)
+{
+    setPageBoxValue(3, height);
+}
+
+bool DocumentFile::endPage(const char *content, size_t size, bool compressed)
+{
+    if (!m_pageOpen)
+        return fail(QStringLiteral("a page ended that had not begun"));
+    m_pageOpen = false;
+    Node &node = m_tree[m_page.node];
+    node.pages.push_back(m_page.id);
+    ++node.count;
+    const HPDF_UINT contentsId = m_page.id + 1, lengthId = m_page.id + 2;
 
     Held held;
-    m_text.clear();
-    // In the order of their numbers: the length is known once the content is written.
-    for (void *object : {static_cast<void *>(page), static_cast<void *>(contents),
-                         static_cast<void *>(length)}) {
-        if (!appendObject(object))
-            return false;
-        held.objects.push_back({idOf(object), m_text.size()});
+    std::string &text = held.text;
+    text.reserve(size + 1024);
+    // The dictionary, as the library's page writes it.
+    appendHead(text, m_page.id, 0);
+    text += "<<\012/Type /Page\012/MediaBox ";
+    if (!std::equal(m_page.box, m_page.box + 4, m_boxWritten)) {
+        m_boxText = "[ ";
+        char buffer[HPDF_TMP_BUF_SIZ];
+        for (float v : m_page.box) {
+            const char *end = HPDF_FToA(buffer, v, buffer + sizeof buffer - 1);
+            m_boxText.append(buffer, size_t(end - buffer));
+            m_boxText += ' ';
+        }
+        m_boxText += ']';
+        std::copy(m_page.box, m_page.box + 4, m_boxWritten);
     }
-    held.text = m_text;
+    text += m_boxText;
+    text += "\012/Contents ";
+    appendNumber(text, contentsId);
+    text += " 0 R\012/Resources ";
+    m_page.resources.appendText(text);
+    text += "\012/Parent ";
+    appendReference(node.dict, text);
+    text += "\012>>\012endobj\012";
+    held.objects.push_back({m_page.id, text.size()});
 
-    // The page keeps its number and its place in its node's kids: an empty
-    // dictionary without the drawing attributes nothing asks for again.
-    // Its entries are freed as the library frees a removed one, all at once
-    // (removing them by key searched the list and closed it up each time),
-    // and so is the room for 20 of them: a long run keeps thousands of shells.
-    for (HPDF_UINT i = 0; i < page->list->count; ++i) {
-        auto *element = static_cast<HPDF_DictElement>(page->list->obj[i]);
-        HPDF_Obj_Free(m_doc->mmgr, element->value);
-        HPDF_FreeMem(m_doc->mmgr, element);
+    // The content stream: a page's content is compressed when the library
+    // compresses text; an empty one is written as the library writes it.
+    appendHead(text, contentsId, 0);
+    text += "<<\012/Length ";
+    appendNumber(text, lengthId);
+    text += " 0 R\012";
+    if (compressed)
+        text += size > 0 ? "/Filter /FlateDecode\012" : "/Filter [ /FlateDecode ]\012";
+    text += ">>\012stream\015\012";
+    if (size > 0) {
+        const size_t at = text.size();
+        text.append(content, size);
+        if (HPDF_Encrypt e = encryption()) {
+            auto *bytes = reinterpret_cast<HPDF_BYTE *>(text.data() + at);
+            HPDF_Encrypt_InitKey(e, contentsId, 0);
+            HPDF_Encrypt_Reset(e);
+            HPDF_Encrypt_CryptBuf(e, bytes, bytes, HPDF_UINT(size));
+        }
     }
-    HPDF_List_Clear(page->list);
-    while (attr->gstate)
-        attr->gstate = HPDF_GState_Free(m_doc->mmgr, attr->gstate);
-    HPDF_FreeMem(m_doc->mmgr, attr);
-    page->attr = nullptr;
-    page->free_fn = nullptr;
-    page->before_write_fn = nullptr;
-    HPDF_Dict_Free(contents);
-    HPDF_Obj_ForceFree(m_doc->mmgr, length);
-    for (const auto &object : held.objects)
-        releaseEntry(object.first, 0);
-    HPDF_List pages = m_doc->page_list;
-    if (pages->count > 0 && pages->obj[pages->count - 1] == page)
-        HPDF_List_RemoveByIndex(pages, pages->count - 1);
-    m_shells.push_back(page);
-    ++m_pages;
+    text += "\012endstream\012endobj\012";
+    held.objects.push_back({contentsId, text.size()});
+    appendHead(text, lengthId, 0);
+    appendNumber(text, size);
+    text += "\012endobj\012";
+    held.objects.push_back({lengthId, text.size()});
 
-    m_heldSize += qint64(held.text.size());
+    m_heldSize += qint64(text.size());
     m_held.push_back(std::move(held));
     if (m_ahead || m_heldSize > m_heldLimit) {
         m_ahead = true;
@@ -244,27 +350,83 @@ bool DocumentFile::takePage(HPDF_Page page)
     return true;
 }
 
-bool DocumentFile::nodeComplete(HPDF_Dict node)
+HPDF_UINT DocumentFile::pageCount(HPDF_Dict dict)
 {
-    if (!m_ahead || !node || node == m_doc->root_pages)
-        return true;
-    auto *kids = static_cast<HPDF_Array>(HPDF_Dict_GetItem(node, "Kids", HPDF_OCLASS_ARRAY));
-    if (!kids || kids->list->count > m_shells.size())
-        return true;  // left to the save, as the library writes it
-    m_text.clear();
-    if (!appendObject(node) || !open())
+    HPDF_UINT count = 0;
+    for (const Node &node : m_tree)
+        if (node.dict == dict)
+            count += node.count;
+    auto *kids = static_cast<HPDF_Array>(HPDF_Dict_GetItem(dict, "Kids", HPDF_OCLASS_ARRAY));
+    for (HPDF_UINT i = 0; kids && i < kids->list->count; ++i) {
+        auto *kid = static_cast<HPDF_Obj_Header *>(HPDF_List_ItemAt(kids->list, i));
+        if (kid && kid->obj_class == HPDF_OCLASS_PROXY)
+            kid = static_cast<HPDF_Obj_Header *>(reinterpret_cast<HPDF_Proxy>(kid)->obj);
+        if (kid && kid->obj_class == (HPDF_OCLASS_DICT | HPDF_OSUBCLASS_PAGES))
+            count += pageCount(reinterpret_cast<HPDF_Dict>(kid));
+    }
+    return count;
+}
+
+bool DocumentFile::appendNodeText(HPDF_Dict dict, std::string &out)
+{
+    // As the library writes a node, its count made of the pages under it.
+    const Node *taken = nullptr;
+    for (const Node &node : m_tree)
+        if (node.dict == dict)
+            taken = &node;
+    out += "<<\012";
+    for (HPDF_UINT i = 0; i < dict->list->count; ++i) {
+        auto *element = static_cast<HPDF_DictElement>(HPDF_List_ItemAt(dict->list, i));
+        if (!element || !element->value)
+            return false;
+        out += '/';
+        out += element->key;
+        out += ' ';
+        if (std::strcmp(element->key, "Kids") == 0) {
+            auto *kids = static_cast<HPDF_Array>(element->value);
+            if ((kids->header.obj_class & HPDF_OCLASS_ANY) != HPDF_OCLASS_ARRAY)
+                return false;
+            out += "[ ";
+            for (HPDF_UINT k = 0; k < kids->list->count; ++k) {
+                if (!appendPlainObject(HPDF_List_ItemAt(kids->list, k), out))
+                    return false;
+                out += ' ';
+            }
+            for (HPDF_UINT k = 0; taken && k < taken->pages.size(); ++k) {
+                appendNumber(out, taken->pages[k]);
+                out += " 0 R ";
+            }
+            out += ']';
+        } else if (std::strcmp(element->key, "Count") == 0) {
+            appendNumber(out, pageCount(dict));
+        } else if (!appendPlainObject(element->value, out)) {
+            return false;
+        }
+        out += '\012';
+    }
+    out += ">>";
+    return true;
+}
+
+bool DocumentFile::nodeComplete(size_t index)
+{
+    Node &node = m_tree[index];
+    if (!m_ahead || node.dict == m_doc->root_pages)
+        return true;  // left to the save
+    std::string text;
+    appendHead(text, idOf(node.dict), node.dict->header.gen_no);
+    if (!appendNodeText(node.dict, text))
+        return fail(QStringLiteral("the PDF library's page tree could not be written"));
+    text += "\012endobj\012";
+    if (!open())
         return false;
     const quint64 at = m_size;
-    if (!write(m_text.data(), m_text.size()))
+    if (!write(text.data(), text.size()))
         return false;
-    releaseEntry(idOf(node), at);
-    m_nodes.push_back(node);
-    // Its kids are the last pages taken; written with the node, they go.
-    const size_t count = kids->list->count;
-    HPDF_Array_Clear(kids);
-    for (size_t i = m_shells.size() - count; i < m_shells.size(); ++i)
-        HPDF_Dict_Free(m_shells[i]);
-    m_shells.resize(m_shells.size() - count);
+    releaseEntry(idOf(node.dict), at);
+    m_nodes.push_back(node.dict);
+    // Written, its pages are named no more.
+    node.pages = {};
     return true;
 }
 
@@ -274,14 +436,6 @@ qint64 DocumentFile::finish(const bool *spoiled)
         return 0;
     HPDF_Dict_Add(m_doc->trailer, "Root", m_doc->catalog);
     HPDF_Dict_Add(m_doc->trailer, "Info", m_doc->info);
-    if (!m_nodes.empty()) {
-        // Nodes written ahead have let their pages go: the root counts the
-        // pages taken instead of its kids' kids.
-        m_doc->root_pages->before_write_fn = nullptr;
-        if (auto *count = static_cast<HPDF_Number>(
-                HPDF_Dict_GetItem(m_doc->root_pages, "Count", HPDF_OCLASS_NUMBER)))
-            count->value = m_pages;
-    }
     if (m_headerVersion >= 0 && int(m_doc->pdf_version) > m_headerVersion) {
         // A feature of a later version came after the header was written.
         static const char *const kVersions[] = {"1.2", "1.3", "1.4", "1.5", "1.6", "1.7"};
@@ -313,6 +467,17 @@ qint64 DocumentFile::finish(const bool *spoiled)
         m_lateOffsets.push_back({id, m_size});
         std::string head;
         appendHead(head, id, entry->gen_no);
+        const auto *header = static_cast<const HPDF_Obj_Header *>(entry->obj);
+        if (header->obj_class == (HPDF_OCLASS_DICT | HPDF_OSUBCLASS_PAGES)) {
+            // A node of the page tree names pages the library never had.
+            if (!appendNodeText(static_cast<HPDF_Dict>(entry->obj), head))
+                return fail(QStringLiteral("the PDF library's page tree could not be "
+                                           "written"));
+            head += "\012endobj\012";
+            if (!write(head.data(), head.size()))
+                return 0;
+            continue;
+        }
         if (!write(head.data(), head.size()))
             return 0;
         if (e)
@@ -388,18 +553,12 @@ void DocumentFile::release()
         }
         entries->count = kept;
     }
-    // Freed before the library frees their nodes, whose kids only name them.
-    for (HPDF_Dict shell : m_shells)
-        HPDF_Dict_Free(shell);
-    m_shells.clear();
     for (HPDF_Dict node : m_nodes)
         HPDF_Dict_Free(node);
     m_nodes.clear();
-    if (m_textStream)
-        HPDF_Stream_Free(m_textStream);
     if (m_fileStream)
         HPDF_Stream_Free(m_fileStream);
-    m_textStream = m_fileStream = nullptr;
+    m_fileStream = nullptr;
     m_doc = nullptr;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
-// The file of one PDF document, written once as the run goes. A finished
-// page's objects (its dictionary, its content stream and the stream's
-// length) leave the library's memory when the page ends; what stays of them
-// is their place in the file, kept in the library's own slot for their
-// number, which the cross-reference table needs at the end. The library's
-// own objects (fonts, whose widths and glyphs are known only at the end, the
-// page tree, the catalog) are written at the save, then the table and the
-// trailer, and the file is renamed over its path only when complete: no
-// spool, no temporary copy of the document.
+// The file of one PDF document, written once as the run goes. A page's
+// objects (its dictionary, its content stream and the stream's length) are
+// never the library's: they take their numbers in the library's table where
+// its page would have taken them, and their text, the library's own, is
+// made when the page ends; what stays of them is their place in the file,
+// kept in the table's slot for their number, which the cross-reference table
+// needs at the end. The page tree's nodes, which name the pages, are written
+// here too. The library's own objects (fonts, whose widths and glyphs are
+// known only at the end, the catalog) are written at the save, then the
+// table and the trailer, and the file is renamed over its path only when
+// complete: no spool, no temporary copy of the document.
 //
 // Finished pages wait in memory, in the order of their numbers, while they
 // take at most kHeldBytes: a document of ordinary length is written in the
@@ -15,6 +17,7 @@
 // the file as they end, ahead of the objects still open.
 
 #include "engine/base/sinks/atomicfilesink.h"
+#include "output/pdf/pdfadditions.h"
 
 #include <QString>
 
@@ -44,14 +47,27 @@ public:
     // 0: hold pages up to kHeldBytes; tests write every page ahead with 0.
     void setHeldBytes(qint64 bytes) { m_heldLimit = bytes; }
 
-    // Takes a finished page out of the library: its objects' text is kept or
-    // written, their slots keep their places, and the page stays as an empty
-    // shell that its page-tree node still counts. False when the library
-    // could not write them (the document is spoiled).
-    bool takePage(HPDF_Page page);
-    // The page-tree node that pages went into until now is complete: once
-    // pages are written ahead, it is written too and its pages' shells freed.
-    bool nodeComplete(HPDF_Dict node);
+    // A page being drawn: what its dictionary will say.
+    struct Page {
+        HPDF_UINT id = 0;   // its dictionary's; its content and the length take the next two
+        size_t node = 0;    // its node of the page tree, in m_tree
+        float box[4] = {};  // the media box
+        PageResources resources;
+    };
+    // Starts a page in the current node of the page tree (a new node when
+    // the library's configuration says it is full) and takes its numbers.
+    // Null when the library failed (the document is spoiled).
+    Page *beginPage();
+    // The media box of the open page, as the library's page sizes give it;
+    // a width or height out of the library's range is refused as it would
+    // refuse it, with its error.
+    void setPageSize(HPDF_PageSizes size, HPDF_PageDirection direction);
+    void setPageWidth(float width);
+    void setPageHeight(float height);
+    // The open page ends: its objects' text is made, with `content` (zlib
+    // data when `compressed`) its stream's bytes, and held or written. False
+    // when it could not be (the document is spoiled).
+    bool endPage(const char *content, size_t size, bool compressed);
     // Writes what is still open, the cross-reference table and the trailer,
     // and renames the file over the path unless *spoiled (the library's
     // errors meanwhile) says otherwise; the file's size, 0 on failure.
@@ -74,8 +90,20 @@ private:
     bool fail(const QString &why);
     // The library's encryption of the document's objects, or null.
     HPDF_Encrypt encryption() const;
-    // "N G obj", the value, "endobj" of `object`, appended to m_text.
-    bool appendObject(void *object);
+    // A node of the page tree and the pages taken into it.
+    struct Node {
+        HPDF_Dict dict = nullptr;
+        std::vector<HPDF_UINT> pages;  // emptied once the node is written
+        HPDF_UINT count = 0;           // pages taken into it
+    };
+    size_t nodeOf(HPDF_Dict dict);
+    HPDF_UINT pageCount(HPDF_Dict dict);
+    // The node's text, its kids the library's and the pages taken, to `out`.
+    bool appendNodeText(HPDF_Dict dict, std::string &out);
+    // The node that pages went into until now is complete: once pages are
+    // written ahead, it is written too.
+    bool nodeComplete(size_t node);
+    bool setPageBoxValue(int index, float value);
     // Opens the file and writes the header: once.
     bool open();
     bool write(const char *bytes, size_t size);
@@ -86,7 +114,6 @@ private:
     void releaseEntry(HPDF_UINT id, quint64 offset);
     bool writeTable();
 
-    static HPDF_STATUS appendText(HPDF_Stream stream, const HPDF_BYTE *bytes, HPDF_UINT size);
     static HPDF_STATUS appendFile(HPDF_Stream stream, const HPDF_BYTE *bytes, HPDF_UINT size);
 
     HPDF_Doc m_doc;
@@ -99,12 +126,13 @@ private:
     bool m_ahead = false;
     std::deque<Held> m_held;
     qint64 m_heldSize = 0;
-    std::string m_text;          // an object's text, the room kept
-    HPDF_Stream m_textStream = nullptr;
     HPDF_Stream m_fileStream = nullptr;
-    int m_pages = 0;
-    // Pages written, kept as shells until their node is written.
-    std::vector<HPDF_Dict> m_shells;
+    Page m_page;
+    bool m_pageOpen = false;
+    std::vector<Node> m_tree;
+    // The media box's text as last made, for the box it was made of.
+    float m_boxWritten[4] = {-1, -1, -1, -1};
+    std::string m_boxText;
     // Nodes written ahead: out of the library's table, still its root's kids.
     std::vector<HPDF_Dict> m_nodes;
     // Places of the library's objects written at the save, by number.

@@ -7,8 +7,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <hpdf_doc.h>
 #include <hpdf_pages.h>
 #include <hpdf_objects.h>
+#include <hpdf_streams.h>
 
 #include <clocale>
 #include <map>
@@ -1068,7 +1070,7 @@ TEST(PdfDevice, PagesWrittenAsTheyEndAreTheSameObjects)
 }
 
 // Pages written as they end read back page by page, encrypted where asked;
-// what stays of a written page is an empty shell in its page-tree node.
+// the library never holds a page of its own.
 TEST(PdfDevice, FinishedPagesLeaveTheLibraryAsTheyEnd)
 {
     REQUIRE_TOOL("qpdf");
@@ -1087,10 +1089,7 @@ TEST(PdfDevice, FinishedPagesLeaveTheLibraryAsTheyEnd)
             selectJapaneseFace(doc, QStringLiteral("ＭＳ 明朝"));
             doc.dc.TextOut(100, -100, QStringLiteral("頁%1の品名").arg(n));
             doc.dc.EndPdfPage();
-            HPDF_Page page = HPDF_GetCurrentPage(doc.device->document());
-            ASSERT_NE(page, nullptr);
-            EXPECT_EQ(page->list->count, 0u) << "page " << n << " kept its entries";
-            EXPECT_EQ(page->attr, nullptr) << "page " << n << " kept its drawing state";
+            EXPECT_EQ(HPDF_GetCurrentPage(doc.device->document()), nullptr) << "page " << n;
         }
         ASSERT_EQ(doc.dc.SavePdf(), 1) << encrypted;
         QStringList check{QStringLiteral("--check"), doc.path()};
@@ -1449,6 +1448,26 @@ TEST(PdfDevice, OpaqueTextFilledInItsOwnColourAfterTheBox)
     }
 }
 
+namespace {
+
+// What the library writes of an object's value.
+std::string libraryText(HPDF_MMgr mmgr, void *object)
+{
+    HPDF_Stream stream = HPDF_MemStream_New(mmgr, 0);
+    std::string text;
+    if (HPDF_Obj_WriteValue(object, stream, nullptr) == HPDF_OK) {
+        for (HPDF_UINT i = 0; i < HPDF_MemStream_GetBufCount(stream); ++i) {
+            HPDF_UINT length = 0;
+            const HPDF_BYTE *part = HPDF_MemStream_GetBufPtr(stream, i, &length);
+            text.append(reinterpret_cast<const char *>(part), length);
+        }
+    }
+    HPDF_Stream_Free(stream);
+    return text;
+}
+
+} // namespace
+
 // A dictionary's text as the plain writer gives it equals the library's own,
 // for every kind of value it takes; what it does not take it leaves alone.
 TEST(PdfDevice, PlainDictTextEqualsTheLibrarys)
@@ -1458,19 +1477,6 @@ TEST(PdfDevice, PlainDictTextEqualsTheLibrarys)
     HPDF_MMgr mmgr = doc->mmgr;
     HPDF_Dict target = HPDF_Dict_New(mmgr);
     HPDF_Xref_Add(doc->xref, target);  // an indirect object: written as a reference
-    const auto libraryText = [&](HPDF_Dict dict) {
-        HPDF_Stream stream = HPDF_MemStream_New(mmgr, 0);
-        std::string text;
-        if (HPDF_Dict_Write(dict, stream, nullptr) == HPDF_OK) {
-            for (HPDF_UINT i = 0; i < HPDF_MemStream_GetBufCount(stream); ++i) {
-                HPDF_UINT length = 0;
-                const HPDF_BYTE *part = HPDF_MemStream_GetBufPtr(stream, i, &length);
-                text.append(reinterpret_cast<const char *>(part), length);
-            }
-        }
-        HPDF_Stream_Free(stream);
-        return text;
-    };
     const struct {
         const char *name;
         std::function<void(HPDF_Dict)> fill;
@@ -1515,15 +1521,126 @@ TEST(PdfDevice, PlainDictTextEqualsTheLibrarys)
         HPDF_Dict dict = HPDF_Dict_New(mmgr);
         c.fill(dict);
         std::string plain = "kept";
-        const bool taken = output::pdf::appendPlainDictText(dict, plain);
+        const bool taken = output::pdf::appendPlainObject(dict, plain);
         EXPECT_EQ(taken, c.plain) << c.name;
         if (taken)
-            EXPECT_EQ(plain, "kept" + libraryText(dict)) << c.name;
+            EXPECT_EQ(plain, "kept" + libraryText(mmgr, dict)) << c.name;
         else
             EXPECT_EQ(plain, "kept") << c.name;
         HPDF_Dict_Free(dict);
     }
     HPDF_Free(doc);
+}
+
+// A page's objects and the page tree's nodes, written without the library's
+// page, have the text the library writes of its own, across a node
+// boundary: sizes, resources of every kind in the order asked, content.
+TEST(PdfDevice, PagesWrittenDirectlyAreTheLibrarysPages)
+{
+    const auto textOf = [](HPDF_Doc doc, void *object) { return libraryText(doc->mmgr, object); };
+    // Three numbered objects a page names, made alike in both documents.
+    const auto resources = [](HPDF_Doc doc) {
+        std::vector<HPDF_Dict> made;
+        for (int i = 0; i < 3; ++i) {
+            made.push_back(HPDF_Dict_New(doc->mmgr));
+            HPDF_Xref_Add(doc->xref, made.back());
+        }
+        return made;
+    };
+    constexpr int kPages = 3;
+    const QByteArray contents[kPages] = {"0 0 m 10 10 l S\n", "BT ET\n", "q Q\n"};
+
+    HPDF_Doc library = HPDF_New(nullptr, nullptr);
+    ASSERT_NE(library, nullptr);
+    HPDF_SetPagesConfiguration(library, 2);
+    const std::vector<HPDF_Dict> libraryObjects = resources(library);
+    std::vector<HPDF_Page> libraryPages;
+    for (int n = 0; n < kPages; ++n) {
+        HPDF_Page page = HPDF_AddPage(library);
+        ASSERT_NE(page, nullptr);
+        if (n == 1) {
+            HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_B5, HPDF_PAGE_LANDSCAPE);
+        } else if (n == 2) {
+            HPDF_Page_SetWidth(page, 500.5f);
+            HPDF_Page_SetHeight(page, 1.0f);  // refused: out of range
+            HPDF_ResetError(library);
+        }
+        HPDF_Page_GetLocalFontName(page, libraryObjects[0]);
+        if (n != 1) {
+            HPDF_Page_GetXObjectName(page, libraryObjects[1]);
+            HPDF_Page_GetLocalFontName(page, libraryObjects[2]);
+        }
+        HPDF_Page_GetLocalFontName(page, libraryObjects[0]);
+        HPDF_Stream_Write(static_cast<HPDF_PageAttr>(page->attr)->stream,
+                          reinterpret_cast<const HPDF_BYTE *>(contents[n].constData()),
+                          HPDF_UINT(contents[n].size()));
+        libraryPages.push_back(page);
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pages.pdf"));
+    HPDF_Doc doc = HPDF_New(nullptr, nullptr);
+    ASSERT_NE(doc, nullptr);
+    HPDF_SetPagesConfiguration(doc, 2);
+    const std::vector<HPDF_Dict> objects = resources(doc);
+    std::vector<HPDF_UINT> ids;
+    {
+        output::pdf::DocumentFile file(doc);
+        file.setPath(path);
+        for (int n = 0; n < kPages; ++n) {
+            output::pdf::DocumentFile::Page *page = file.beginPage();
+            ASSERT_NE(page, nullptr);
+            ids.push_back(page->id);
+            if (n == 1) {
+                file.setPageSize(HPDF_PAGE_SIZE_B5, HPDF_PAGE_LANDSCAPE);
+            } else if (n == 2) {
+                file.setPageWidth(500.5f);
+                file.setPageHeight(1.0f);
+                EXPECT_EQ(HPDF_GetError(doc), HPDF_STATUS(HPDF_PAGE_INVALID_SIZE));
+                HPDF_ResetError(doc);
+            }
+            EXPECT_STREQ(page->resources.nameOf("Font", 'F', objects[0]), "F1");
+            if (n != 1) {
+                EXPECT_STREQ(page->resources.nameOf("XObject", 'X', objects[1]), "X1");
+                EXPECT_STREQ(page->resources.nameOf("Font", 'F', objects[2]), "F2");
+            }
+            EXPECT_STREQ(page->resources.nameOf("Font", 'F', objects[0]), "F1");
+            ASSERT_TRUE(file.endPage(contents[n].constData(), size_t(contents[n].size()), false));
+        }
+        const bool spoiled = false;
+        ASSERT_GT(file.finish(&spoiled), 0) << file.error().toStdString();
+        file.release();
+    }
+    HPDF_Free(doc);
+
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    const auto objectText = [&](HPDF_UINT id) {
+        const QByteArray head = QByteArray::number(id) + " 0 obj\n";
+        const qsizetype at = bytes.indexOf("\n" + head);
+        const qsizetype end = at < 0 ? -1 : bytes.indexOf("\nendobj\n", at);
+        return end < 0 ? std::string() : bytes.mid(at + 1 + head.size(), end - at - 1 - head.size()).toStdString();
+    };
+    for (int n = 0; n < kPages; ++n) {
+        HPDF_Page page = libraryPages[size_t(n)];
+        auto *attr = static_cast<HPDF_PageAttr>(page->attr);
+        ASSERT_EQ(page->header.obj_id & 0x00FFFFFF, ids[size_t(n)]) << "page " << n;
+        EXPECT_EQ(objectText(ids[size_t(n)]), textOf(library, page)) << "page " << n;
+        // The stream first: writing it gives its length its value.
+        EXPECT_EQ(objectText(ids[size_t(n)] + 1), textOf(library, attr->contents)) << "page " << n;
+        auto *length = HPDF_Dict_GetItem(attr->contents, "Length", HPDF_OCLASS_NUMBER);
+        EXPECT_EQ(objectText(ids[size_t(n)] + 2), textOf(library, length)) << "page " << n;
+    }
+    // The root and its two nodes, the second begun by the third page.
+    for (HPDF_Pages node : {library->root_pages,
+                            static_cast<HPDF_Pages>(HPDF_Dict_GetItem(libraryPages[0], "Parent",
+                                                                      HPDF_OCLASS_DICT)),
+                            library->cur_pages}) {
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(objectText(node->header.obj_id & 0x00FFFFFF), textOf(library, node));
+    }
+    HPDF_Free(library);
 }
 
 } // namespace
