@@ -448,16 +448,42 @@ void appendReference(const void *object, std::string &out)
 
 namespace output::pdf {
 
+namespace {
+
+// A name zero-filled to an entry's room: names then compare as bytes.
+bool padName(const char *name, char (&out)[16])
+{
+    const size_t length = name ? std::strlen(name) : sizeof out;
+    if (length >= sizeof out)
+        return false;
+    std::memset(out, 0, sizeof out);
+    std::memcpy(out, name, length);
+    return true;
+}
+
+} // namespace
+
 void PageResources::clear()
 {
-    m_keys.clear();
-    m_entries.clear();
+    m_keys = m_baseKeys;
+    m_entries.assign(m_baseEntries.begin(), m_baseEntries.end());
+}
+
+void PageResources::keepAsBase()
+{
+    m_baseKeys = m_keys;
+    m_baseEntries.assign(m_entries.begin(), m_entries.end());
+    m_based = true;
 }
 
 const char *PageResources::keyOf(const char *key, bool make)
 {
+    // The same literal, mostly: compared by address before by text.
     for (const char *known : m_keys)
-        if (known == key || std::strcmp(known, key) == 0)
+        if (known == key)
+            return known;
+    for (const char *known : m_keys)
+        if (std::strcmp(known, key) == 0)
             return known;
     if (!make)
         return nullptr;
@@ -465,12 +491,23 @@ const char *PageResources::keyOf(const char *key, bool make)
     return key;
 }
 
-PageResources::Entry *PageResources::entryOf(const char *key, const char *name)
+PageResources::Entry *PageResources::put(const char *key, const char (&name)[16], void *object)
 {
-    for (Entry &entry : m_entries)
-        if (entry.key == key && std::strcmp(entry.name, name) == 0)
+    const auto *header = static_cast<const HPDF_Obj_Header *>(object);
+    if (!header || !(header->obj_id & HPDF_OTYPE_INDIRECT))
+        return nullptr;
+    key = keyOf(key, true);
+    for (Entry &entry : m_entries) {
+        if (entry.key == key && std::memcmp(entry.name, name, sizeof name) == 0) {
+            entry.object = object;
             return &entry;
-    return nullptr;
+        }
+    }
+    Entry &made = m_entries.emplace_back();
+    made.key = key;
+    std::memcpy(made.name, name, sizeof name);
+    made.object = object;
+    return &made;
 }
 
 void PageResources::open(const char *key)
@@ -480,20 +517,8 @@ void PageResources::open(const char *key)
 
 bool PageResources::add(const char *key, const char *name, void *object)
 {
-    const auto *header = static_cast<const HPDF_Obj_Header *>(object);
-    const size_t length = name ? std::strlen(name) : sizeof(Entry::name);
-    if (!header || !(header->obj_id & HPDF_OTYPE_INDIRECT) || length >= sizeof(Entry::name))
-        return false;
-    key = keyOf(key, true);
-    if (Entry *known = entryOf(key, name)) {
-        known->object = object;
-        return true;
-    }
-    Entry &made = m_entries.emplace_back();
-    made.key = key;
-    std::memcpy(made.name, name, length + 1);
-    made.object = object;
-    return true;
+    char padded[sizeof(Entry::name)];
+    return padName(name, padded) && put(key, padded, object);
 }
 
 const char *PageResources::nameOf(const char *key, char prefix, void *object)
@@ -507,16 +532,34 @@ const char *PageResources::nameOf(const char *key, char prefix, void *object)
             return entry.name;
         ++count;
     }
-    char name[sizeof(Entry::name)];
+    char name[sizeof(Entry::name)] = {};
     name[0] = prefix;
-    *std::to_chars(name + 1, name + sizeof name - 1, count + 1).ptr = '\0';
-    if (!add(key, name, object))
-        return nullptr;
-    return entryOf(keyOf(key, false), name)->name;
+    std::to_chars(name + 1, name + sizeof name - 1, count + 1);
+    const Entry *made = put(key, name, object);
+    return made ? made->name : nullptr;
 }
 
-void PageResources::appendText(std::string &out) const
+bool PageResources::sameAsLastText() const
 {
+    if (m_keys != m_lastKeys || m_entries.size() != m_lastEntries.size())
+        return false;
+    auto last = m_lastEntries.begin();
+    for (const Entry &entry : m_entries) {
+        if (entry.key != last->key || entry.object != last->object
+            || std::memcmp(entry.name, last->name, sizeof entry.name) != 0)
+            return false;
+        ++last;
+    }
+    return true;
+}
+
+void PageResources::appendText(std::string &out)
+{
+    if (!m_lastText.empty() && sameAsLastText()) {
+        out += m_lastText;
+        return;
+    }
+    const size_t start = out.size();
     out += "<<\012/ProcSet [ /PDF /Text /ImageB /ImageC /ImageI ]\012";
     for (const char *key : m_keys) {
         out += '/';
@@ -534,6 +577,9 @@ void PageResources::appendText(std::string &out) const
         out += ">>\012";
     }
     out += ">>";
+    m_lastText.assign(out, start, std::string::npos);
+    m_lastKeys = m_keys;
+    m_lastEntries.assign(m_entries.begin(), m_entries.end());
 }
 
 } // namespace output::pdf

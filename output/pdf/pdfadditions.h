@@ -23,8 +23,12 @@ namespace output::pdf {
 class PageResources
 {
 public:
-    // Empty for the next page; the room is kept.
+    // As it was when kept as the base (empty before), for the next page;
+    // the room is kept.
     void clear();
+    // What every page begins with: the resources named until now.
+    void keepAsBase();
+    bool hasBase() const { return m_based; }
     // The name of `object` under `key`, made "<prefix>N" when first asked
     // for (N one more than the names already under the key). Valid until
     // clear(). Null when the object is not one of the document's numbered
@@ -35,20 +39,31 @@ public:
     // Names `object` under `key` as `name`, replacing an entry of that name.
     bool add(const char *key, const char *name, void *object);
     // The resource dictionary's text, "<<", the procedure sets, each
-    // sub-dictionary, ">>", appended to `out`.
-    void appendText(std::string &out) const;
+    // sub-dictionary, ">>", appended to `out`. Pages of a form name the same
+    // resources page after page: the last text is kept and used again.
+    void appendText(std::string &out);
 
 private:
     struct Entry {
         const char *key;    // one of m_keys
-        char name[16];
+        char name[16];      // zero-filled
         void *object;
     };
     const char *keyOf(const char *key, bool make);
-    Entry *entryOf(const char *key, const char *name);
+    // Names `object` under `key` as `name`, replacing an entry of that name;
+    // null when the object is not numbered.
+    Entry *put(const char *key, const char (&name)[16], void *object);
+    bool sameAsLastText() const;
 
     std::vector<const char *> m_keys;  // string literals, in the order made
     std::deque<Entry> m_entries;       // stays in place while the page lasts
+    std::vector<const char *> m_baseKeys;
+    std::vector<Entry> m_baseEntries;
+    bool m_based = false;
+    // The text last made and the resources it was made of.
+    std::string m_lastText;
+    std::vector<const char *> m_lastKeys;
+    std::vector<Entry> m_lastEntries;
 };
 
 // Objects made once per document.

@@ -609,7 +609,12 @@ void PdfDevice::AddPage()
     m_lastPaintAt = -1;
     m_clipDepth = 0;
     if (m_page) {
-        addPageResources(m_page->resources, m_additions);
+        // Every page begins with the colour space and the hatch patterns:
+        // named on the first page, kept for the others.
+        if (!m_page->resources.hasBase()) {
+            addPageResources(m_page->resources, m_additions);
+            m_page->resources.keepAsBase();
+        }
         m_pageHeight = m_page->box[3];
         m_pageWidth = m_page->box[2];
     }
