@@ -198,7 +198,9 @@ bool AtomicFileSink::writeAll(const char *data, qsizetype size)
 bool AtomicFileSink::flushBuffer()
 {
     const bool ok = writeAll(m_buffer.constData(), m_buffer.size());
-    m_buffer.clear();
+    // Emptied, its room kept: clear() would give it back, and the next
+    // appends would grow it again step by step, copying as they go.
+    m_buffer.resize(0);
     return ok;
 }
 
