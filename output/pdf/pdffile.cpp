@@ -174,9 +174,9 @@ bool DocumentFile::writeHeld(Held &held)
     if (!write(held.text.data(), held.text.size()))
         return false;
     size_t begin = 0;
-    for (const auto &[id, end] : held.objects) {
-        m_doc->xref->entries->obj[id] = slotFor(start + begin);
-        begin = end;
+    for (HPDF_UINT i = 0; i < 3; ++i) {
+        m_doc->xref->entries->obj[held.id + i] = slotFor(start + begin);
+        begin = held.ends[i];
     }
     m_heldSize -= qint64(held.text.size());
     return true;
@@ -289,6 +289,7 @@ bool DocumentFile::endPage(const char *content, size_t size, bool compressed)
     const HPDF_UINT contentsId = m_page.id + 1, lengthId = m_page.id + 2;
 
     Held held;
+    held.id = m_page.id;
     std::string &text = held.text;
     text.reserve(size + 1024);
     // The dictionary, as the library's page writes it.
@@ -313,7 +314,7 @@ bool DocumentFile::endPage(const char *content, size_t size, bool compressed)
     text += "\012/Parent ";
     appendReference(node.dict, text);
     text += "\012>>\012endobj\012";
-    held.objects.push_back({m_page.id, text.size()});
+    held.ends[0] = text.size();
 
     // The content stream: a page's content is compressed when the library
     // compresses text; an empty one is written as the library writes it.
@@ -335,11 +336,11 @@ bool DocumentFile::endPage(const char *content, size_t size, bool compressed)
         }
     }
     text += "\012endstream\012endobj\012";
-    held.objects.push_back({contentsId, text.size()});
+    held.ends[1] = text.size();
     appendHead(text, lengthId, 0);
     appendNumber(text, size);
     text += "\012endobj\012";
-    held.objects.push_back({lengthId, text.size()});
+    held.ends[2] = text.size();
 
     m_heldSize += qint64(text.size());
     m_held.push_back(std::move(held));

@@ -81,9 +81,11 @@ public:
     bool pagesAhead() const { return m_ahead; }
 
 private:
-    // A finished page's objects: their numbers and where each ends in `text`.
+    // A finished page's three objects, numbered from `id`: their text and
+    // where each ends in it.
     struct Held {
-        std::vector<std::pair<HPDF_UINT, size_t>> objects;
+        HPDF_UINT id = 0;
+        size_t ends[3] = {};
         std::string text;
     };
 
