@@ -3,7 +3,8 @@
 // tiling patterns, axial shadings with interpolation and stitching
 // functions, the optional content group of the background template with its
 // form objects, and document scripts. All are built with libharu's object
-// layer and belong to (and are freed with) the library document.
+// layer and belong to (and are freed with) the library document. Beside
+// them, the names a page's resources give those objects.
 
 #include <QByteArray>
 #include <QString>
@@ -16,10 +17,11 @@
 
 namespace output::pdf {
 
-// The resources of a page being drawn, kept as the text its dictionary will
-// have: sub-dictionaries (/Font, /Pattern, ...) in the order they were first
-// asked for, each naming indirect objects in the order they were added, as
-// the library's page would hold them. One serves every page of a document.
+// The resources of a page being drawn, held as the names its resource
+// dictionary will give: sub-dictionaries (/Font, /Pattern, ...) in the order
+// they were first asked for, each naming numbered objects in the order they
+// were added, as the library's page would hold them; no library dictionary
+// is made for them. One serves every page of a document.
 class PageResources
 {
 public:
