@@ -50,17 +50,38 @@ iconv_t openFallback(const char *to, const char *from, TextCode code, bool toUni
     return cd;
 }
 
+// Whether a decoder of the code has opened in the process: iconv then has
+// the code, and any thread's decoder opens when first asked for.
+std::atomic<bool> g_decoderOpened[3];
+
 // The thread's decoder, in its initial state unless `reset` is false (the
 // reset is a call into the conversion of some five hundred instructions).
 iconv_t decoderFor(TextCode code, bool reset = true)
 {
     thread_local IconvHandle handles[3];
     IconvHandle &h = handles[int(code)];
-    if (h.cd == reinterpret_cast<iconv_t>(-1))
+    if (h.cd == reinterpret_cast<iconv_t>(-1)) {
         h.cd = openFallback("UTF-16LE", iconvName(code), code, true);
-    else if (reset)
+        if (h.cd != reinterpret_cast<iconv_t>(-1))
+            g_decoderOpened[int(code)].store(true, std::memory_order_relaxed);
+    } else if (reset) {
         iconv(h.cd, nullptr, nullptr, nullptr, nullptr);
+    }
     return h.cd;
+}
+
+// Stands for the thread's decoder of a code known to open, not yet looked
+// up: a Shift-JIS line mostly reads from the table of its characters alone
+// (the look-up of a thread's decoder is some fifty instructions a line).
+const iconv_t kDecoderDeferred = nullptr;
+
+// The Shift-JIS decoder as decodeRuns takes it, left in its state (see
+// decoderFor): deferred where one has opened before.
+iconv_t shiftJisDecoderForRuns()
+{
+    if (g_decoderOpened[int(TextCode::ShiftJis)].load(std::memory_order_relaxed))
+        return kDecoderDeferred;
+    return decoderFor(TextCode::ShiftJis, false);
 }
 
 iconv_t encoderFor(TextCode code)
@@ -356,7 +377,8 @@ qsizetype shiftJisRun(const unsigned char *bytes, qsizetype at, qsizetype size, 
 // characters (a data line is mostly digits and commas, and iconv costs some
 // fifty instructions a byte), Shift-JIS runs mostly read from the table of
 // its characters instead. The decoder is put in its initial state only when
-// a run needs it (`initial`: it is already). Answers the replacements made;
+// a run needs it (`initial`: it is already), and a deferred one is looked up
+// only then. Answers the replacements made;
 // with `stopAtReplacement`, -1 at the first run that needs one.
 int decodeRuns(iconv_t cd, TextCode code, bool initial, const char *data, qsizetype size,
                char16_t *&dst, bool stopAtReplacement)
@@ -393,6 +415,8 @@ int decodeRuns(iconv_t cd, TextCode code, bool initial, const char *data, qsizet
         qsizetype runEnd = table ? shiftJisRun<true>(bytes, at, size, dst) : -1;
         if (runEnd < 0) {
             runEnd = nonAsciiRunEnd(bytes, at, size, code);
+            if (cd == kDecoderDeferred)
+                cd = decoderFor(code, false);
             if (!initial)
                 iconv(cd, nullptr, nullptr, nullptr, nullptr);
             initial = true;
@@ -413,7 +437,7 @@ int decodeRuns(iconv_t cd, TextCode code, bool initial, const char *data, qsizet
 bool decodeShiftJisByRuns(const char *data, qsizetype size, QString &out)
 {
     // Without a decoder the text cannot be read at all, ASCII or not.
-    iconv_t cd = decoderFor(TextCode::ShiftJis, false);
+    iconv_t cd = shiftJisDecoderForRuns();
     if (cd == reinterpret_cast<iconv_t>(-1))
         return false;
     char16_t *const outStart = reinterpret_cast<char16_t *>(out.data());
@@ -490,7 +514,7 @@ int decodeTextReplacingInto(QString &out, const char *data, qsizetype size, Text
         // Shift-JIS runs are mostly read from the table of its characters:
         // the decoder is put in its initial state only when a run needs it.
         const bool table = code == TextCode::ShiftJis;
-        iconv_t cd = decoderFor(code, !table);
+        iconv_t cd = table ? shiftJisDecoderForRuns() : decoderFor(code);
         if (cd == reinterpret_cast<iconv_t>(-1)) {
             out = QString(size, QChar(0xFFFD));
             return int(size);
