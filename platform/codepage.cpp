@@ -345,28 +345,28 @@ qsizetype shiftJisRun(const unsigned char *bytes, qsizetype at, qsizetype size, 
     // every character asks, as the making counts them).
     int lead = -1;
     const ShiftJisBlock *block = nullptr;
-    while (i < size) {
-        if (i > at && bytes[i] < 0x80 && !shiftJisTakesNext(bytes[i - 1]))
-            break;
-        if (const char16_t single = singles->units[bytes[i]]) {
-            if constexpr (write)
-                *out++ = single;
+    // A character at a time from `at` (not ASCII); the run goes on after it
+    // while the next byte is not ASCII, or the byte before takes the next.
+    do {
+        const unsigned char first = bytes[i];
+        char16_t unit = singles->units[first];
+        if (unit) {
             ++i;
-            continue;
+        } else {
+            if (i + 1 >= size)
+                return -1;
+            if (first != lead) {
+                lead = first;
+                block = shiftJisBlock(lead);
+            }
+            unit = block ? block->units[bytes[i + 1]] : u'\0';
+            if (!unit)
+                return -1;
+            i += 2;
         }
-        if (i + 1 >= size)
-            return -1;
-        if (bytes[i] != lead || !block) {
-            lead = bytes[i];
-            block = shiftJisBlock(lead);
-        }
-        const char16_t pair = block ? block->units[bytes[i + 1]] : u'\0';
-        if (!pair)
-            return -1;
         if constexpr (write)
-            *out++ = pair;
-        i += 2;
-    }
+            *out++ = unit;
+    } while (i < size && (bytes[i] >= 0x80 || shiftJisTakesNext(bytes[i - 1])));
     if constexpr (write)
         dst = out;
     return i;
