@@ -388,14 +388,15 @@ int decodeRuns(iconv_t cd, TextCode code, bool initial, const char *data, qsizet
     const auto *bytes = reinterpret_cast<const unsigned char *>(data);
     qsizetype at = 0;
     while (at < size) {
-        // Eight ASCII bytes at a time where the next eight are all ASCII.
+        // ASCII eight bytes at a time: the eight are widened with one store
+        // and kept up to the first byte that is not ASCII (the units after
+        // it are written over; each byte gives at most one unit, so the
+        // eight fit), then the last few bytes one by one.
         while (at + 8 <= size) {
             std::uint64_t eight;
             std::memcpy(&eight, bytes + at, sizeof eight);
-            if (eight & 0x8080808080808080ull)
-                break;
+            const std::uint64_t high = eight & 0x8080808080808080ull;
 #if defined(__SSE2__)
-            // Widened to eight units with one store (the loop below is not).
             const __m128i narrow = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(bytes + at));
             _mm_storeu_si128(reinterpret_cast<__m128i *>(dst),
                              _mm_unpacklo_epi8(narrow, _mm_setzero_si128()));
@@ -403,15 +404,21 @@ int decodeRuns(iconv_t cd, TextCode code, bool initial, const char *data, qsizet
             for (int k = 0; k < 8; ++k)
                 dst[k] = char16_t(bytes[at + k]);
 #endif
+            if (high) {
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+                const int ascii = __builtin_ctzll(high) >> 3;
+                dst += ascii;
+                at += ascii;
+#endif
+                break;
+            }
             dst += 8;
             at += 8;
         }
+        while (at < size && bytes[at] < 0x80)
+            *dst++ = char16_t(bytes[at++]);
         if (at >= size)
             break;
-        if (bytes[at] < 0x80) {
-            *dst++ = char16_t(bytes[at++]);
-            continue;
-        }
         qsizetype runEnd = table ? shiftJisRun<true>(bytes, at, size, dst) : -1;
         if (runEnd < 0) {
             runEnd = nonAsciiRunEnd(bytes, at, size, code);
