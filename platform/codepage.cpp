@@ -50,17 +50,38 @@ iconv_t openFallback(const char *to, const char *from, TextCode code, bool toUni
     return cd;
 }
 
+// Whether a decoder of the code has opened in the process: iconv then has
+// the code, and any thread's decoder opens when first asked for.
+std::atomic<bool> g_decoderOpened[3];
+
 // The thread's decoder, in its initial state unless `reset` is false (the
 // reset is a call into the conversion of some five hundred instructions).
 iconv_t decoderFor(TextCode code, bool reset = true)
 {
     thread_local IconvHandle handles[3];
     IconvHandle &h = handles[int(code)];
-    if (h.cd == reinterpret_cast<iconv_t>(-1))
+    if (h.cd == reinterpret_cast<iconv_t>(-1)) {
         h.cd = openFallback("UTF-16LE", iconvName(code), code, true);
-    else if (reset)
+        if (h.cd != reinterpret_cast<iconv_t>(-1))
+            g_decoderOpened[int(code)].store(true, std::memory_order_relaxed);
+    } else if (reset) {
         iconv(h.cd, nullptr, nullptr, nullptr, nullptr);
+    }
     return h.cd;
+}
+
+// Stands for the thread's decoder of a code known to open, not yet looked
+// up: a Shift-JIS line mostly reads from the table of its characters alone
+// (the look-up of a thread's decoder is some fifty instructions a line).
+const iconv_t kDecoderDeferred = nullptr;
+
+// The Shift-JIS decoder as decodeRuns takes it, left in its state (see
+// decoderFor): deferred where one has opened before.
+iconv_t shiftJisDecoderForRuns()
+{
+    if (g_decoderOpened[int(TextCode::ShiftJis)].load(std::memory_order_relaxed))
+        return kDecoderDeferred;
+    return decoderFor(TextCode::ShiftJis, false);
 }
 
 iconv_t encoderFor(TextCode code)
@@ -324,28 +345,28 @@ qsizetype shiftJisRun(const unsigned char *bytes, qsizetype at, qsizetype size, 
     // every character asks, as the making counts them).
     int lead = -1;
     const ShiftJisBlock *block = nullptr;
-    while (i < size) {
-        if (i > at && bytes[i] < 0x80 && !shiftJisTakesNext(bytes[i - 1]))
-            break;
-        if (const char16_t single = singles->units[bytes[i]]) {
-            if constexpr (write)
-                *out++ = single;
+    // A character at a time from `at` (not ASCII); the run goes on after it
+    // while the next byte is not ASCII, or the byte before takes the next.
+    do {
+        const unsigned char first = bytes[i];
+        char16_t unit = singles->units[first];
+        if (unit) {
             ++i;
-            continue;
+        } else {
+            if (i + 1 >= size)
+                return -1;
+            if (first != lead) {
+                lead = first;
+                block = shiftJisBlock(lead);
+            }
+            unit = block ? block->units[bytes[i + 1]] : u'\0';
+            if (!unit)
+                return -1;
+            i += 2;
         }
-        if (i + 1 >= size)
-            return -1;
-        if (bytes[i] != lead || !block) {
-            lead = bytes[i];
-            block = shiftJisBlock(lead);
-        }
-        const char16_t pair = block ? block->units[bytes[i + 1]] : u'\0';
-        if (!pair)
-            return -1;
         if constexpr (write)
-            *out++ = pair;
-        i += 2;
-    }
+            *out++ = unit;
+    } while (i < size && (bytes[i] >= 0x80 || shiftJisTakesNext(bytes[i - 1])));
     if constexpr (write)
         dst = out;
     return i;
@@ -356,7 +377,8 @@ qsizetype shiftJisRun(const unsigned char *bytes, qsizetype at, qsizetype size, 
 // characters (a data line is mostly digits and commas, and iconv costs some
 // fifty instructions a byte), Shift-JIS runs mostly read from the table of
 // its characters instead. The decoder is put in its initial state only when
-// a run needs it (`initial`: it is already). Answers the replacements made;
+// a run needs it (`initial`: it is already), and a deferred one is looked up
+// only then. Answers the replacements made;
 // with `stopAtReplacement`, -1 at the first run that needs one.
 int decodeRuns(iconv_t cd, TextCode code, bool initial, const char *data, qsizetype size,
                char16_t *&dst, bool stopAtReplacement)
@@ -366,14 +388,15 @@ int decodeRuns(iconv_t cd, TextCode code, bool initial, const char *data, qsizet
     const auto *bytes = reinterpret_cast<const unsigned char *>(data);
     qsizetype at = 0;
     while (at < size) {
-        // Eight ASCII bytes at a time where the next eight are all ASCII.
+        // ASCII eight bytes at a time: the eight are widened with one store
+        // and kept up to the first byte that is not ASCII (the units after
+        // it are written over; each byte gives at most one unit, so the
+        // eight fit), then the last few bytes one by one.
         while (at + 8 <= size) {
             std::uint64_t eight;
             std::memcpy(&eight, bytes + at, sizeof eight);
-            if (eight & 0x8080808080808080ull)
-                break;
+            const std::uint64_t high = eight & 0x8080808080808080ull;
 #if defined(__SSE2__)
-            // Widened to eight units with one store (the loop below is not).
             const __m128i narrow = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(bytes + at));
             _mm_storeu_si128(reinterpret_cast<__m128i *>(dst),
                              _mm_unpacklo_epi8(narrow, _mm_setzero_si128()));
@@ -381,18 +404,26 @@ int decodeRuns(iconv_t cd, TextCode code, bool initial, const char *data, qsizet
             for (int k = 0; k < 8; ++k)
                 dst[k] = char16_t(bytes[at + k]);
 #endif
+            if (high) {
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+                const int ascii = __builtin_ctzll(high) >> 3;
+                dst += ascii;
+                at += ascii;
+#endif
+                break;
+            }
             dst += 8;
             at += 8;
         }
+        while (at < size && bytes[at] < 0x80)
+            *dst++ = char16_t(bytes[at++]);
         if (at >= size)
             break;
-        if (bytes[at] < 0x80) {
-            *dst++ = char16_t(bytes[at++]);
-            continue;
-        }
         qsizetype runEnd = table ? shiftJisRun<true>(bytes, at, size, dst) : -1;
         if (runEnd < 0) {
             runEnd = nonAsciiRunEnd(bytes, at, size, code);
+            if (cd == kDecoderDeferred)
+                cd = decoderFor(code, false);
             if (!initial)
                 iconv(cd, nullptr, nullptr, nullptr, nullptr);
             initial = true;
@@ -413,7 +444,7 @@ int decodeRuns(iconv_t cd, TextCode code, bool initial, const char *data, qsizet
 bool decodeShiftJisByRuns(const char *data, qsizetype size, QString &out)
 {
     // Without a decoder the text cannot be read at all, ASCII or not.
-    iconv_t cd = decoderFor(TextCode::ShiftJis, false);
+    iconv_t cd = shiftJisDecoderForRuns();
     if (cd == reinterpret_cast<iconv_t>(-1))
         return false;
     char16_t *const outStart = reinterpret_cast<char16_t *>(out.data());
@@ -490,7 +521,7 @@ int decodeTextReplacingInto(QString &out, const char *data, qsizetype size, Text
         // Shift-JIS runs are mostly read from the table of its characters:
         // the decoder is put in its initial state only when a run needs it.
         const bool table = code == TextCode::ShiftJis;
-        iconv_t cd = decoderFor(code, !table);
+        iconv_t cd = table ? shiftJisDecoderForRuns() : decoderFor(code);
         if (cd == reinterpret_cast<iconv_t>(-1)) {
             out = QString(size, QChar(0xFFFD));
             return int(size);

@@ -604,6 +604,25 @@ QString formatDecimalPicture(double x, const QString &pic, bool *plain)
 
 } // namespace
 
+namespace {
+
+// The three digits of every number below 1000, leading zeros included: a
+// group of an amount is written from its table entry, not digit by digit.
+struct DigitTriples {
+    char16_t digits[1000][3];
+    constexpr DigitTriples() : digits{}
+    {
+        for (int n = 0; n < 1000; ++n) {
+            digits[n][0] = char16_t(u'0' + n / 100);
+            digits[n][1] = char16_t(u'0' + n / 10 % 10);
+            digits[n][2] = char16_t(u'0' + n % 10);
+        }
+    }
+};
+constexpr DigitTriples kDigitTriples;
+
+} // namespace
+
 int FormatNumberInto(double x, const QString &picture, char16_t *out)
 {
     // The thousands picture "," on a whole number, the common amount column:
@@ -614,26 +633,41 @@ int FormatNumberInto(double x, const QString &picture, char16_t *out)
         return -1;
     const qint64 whole = qint64(x);
     std::uint64_t rest = std::uint64_t(whole < 0 ? -whole : whole);
-    char16_t buffer[kFormattedNumberRoom];
-    char16_t *end = buffer + kFormattedNumberRoom;
-    char16_t *p = end;
-    int inGroup = 0;
+    // The groups of three digits from the last, then written from the first
+    // (below 1e15: at most five).
+    // (below 1e15: at most five). An amount mostly fits 32 bits, whose
+    // division is the cheaper.
+    std::uint16_t groups[5];
+    int count = 0;
+    while (rest > UINT32_MAX) {
+        groups[count++] = std::uint16_t(rest % 1000);
+        rest /= 1000;
+    }
+    auto small = std::uint32_t(rest);
     do {
-        if (inGroup == 3) {
-            *--p = u',';
-            inGroup = 0;
-        }
-        *--p = char16_t(u'0' + rest % 10);
-        rest /= 10;
-        ++inGroup;
-    } while (rest);
+        groups[count++] = std::uint16_t(small % 1000);
+        small /= 1000;
+    } while (small);
+    char16_t *o = out;
     if (whole < 0)
-        *--p = u'-';
-    // A few units: copied by hand rather than by a call.
-    const int length = int(end - p);
-    for (int k = 0; k < length; ++k)
-        out[k] = p[k];
-    return length;
+        *o++ = u'-';
+    // The first group without its leading zeros.
+    const unsigned head = groups[count - 1];
+    const char16_t *digits = kDigitTriples.digits[head];
+    if (head >= 100)
+        *o++ = digits[0];
+    if (head >= 10)
+        *o++ = digits[1];
+    *o++ = digits[2];
+    for (int g = count - 2; g >= 0; --g) {
+        digits = kDigitTriples.digits[groups[g]];
+        o[0] = u',';
+        o[1] = digits[0];
+        o[2] = digits[1];
+        o[3] = digits[2];
+        o += 4;
+    }
+    return int(o - out);
 }
 
 QString FormatNumberUsing(double x, const QString &picture)

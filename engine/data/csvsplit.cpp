@@ -2,6 +2,9 @@
 
 #include <QStringView>
 
+#include <algorithm>
+#include <cstdint>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -197,6 +200,35 @@ QStringView preparedLine(QStringView line, bool keepBlanks)
     return line;
 }
 
+// The separators among the first units of the text, a bit each (bit k for
+// unit k), sixteen units a compare, as far as whole sixteens reach within 64
+// units (`covered`): a data line's fields are then found from the bits, not
+// unit by unit (the units after are read one by one).
+constexpr qsizetype kSeparatorBits = 64;
+
+std::uint64_t separatorBits(QStringView text, char16_t separator, qsizetype &covered)
+{
+    std::uint64_t bits = 0;
+    covered = 0;
+#if defined(__SSE2__)
+    const auto *p = reinterpret_cast<const char16_t *>(text.data());
+    const qsizetype n = std::min(text.size(), kSeparatorBits);
+    const __m128i wanted = _mm_set1_epi16(short(separator));
+    for (; covered + 16 <= n; covered += 16) {
+        const auto *at = reinterpret_cast<const __m128i *>(p + covered);
+        const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(at), wanted);
+        const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(at + 1), wanted);
+        // A byte a unit, then a bit a byte.
+        const auto sixteen = unsigned(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+        bits |= std::uint64_t(sixteen) << covered;
+    }
+#else
+    Q_UNUSED(text);
+    Q_UNUSED(separator);
+#endif
+    return bits;
+}
+
 // Hands each field's segment of the prepared `text` to `store`, at most
 // `capacity` of them; answers how many.
 template <typename Store>
@@ -208,6 +240,8 @@ int splitSegments(int capacity, QStringView text, const SplitRules &r, Store &&s
     int count = 0;
     const bool skipDoubled = r.doubledQuotes && r.separator == u',';
     const qsizetype n = text.size();
+    qsizetype covered = 0;
+    const std::uint64_t separators = separatorBits(text, r.separator.unicode(), covered);
     qsizetype start = 0;
     while (count < capacity) {
         qsizetype end = -1;
@@ -219,8 +253,13 @@ int splitSegments(int capacity, QStringView text, const SplitRules &r, Store &&s
             end = pos + 1;  // the closing quote belongs to the segment
             next = pos + 2;
         } else {
-            // Fields are short: a plain loop beats a library search here.
+            // Fields are short: a plain loop beats a library search here,
+            // where the bits do not tell.
             qsizetype pos = start;
+            if (start < covered) {
+                const std::uint64_t after = separators >> start;
+                pos = after ? start + qsizetype(__builtin_ctzll(after)) : covered;
+            }
             while (pos < n && text[pos] != r.separator)
                 ++pos;
             if (pos == n)

@@ -51,22 +51,25 @@ struct RecordNumbers {
 thread_local RecordNumbers t_recordNumbers;
 
 // Opens the keeping for one record of a table, and closes it however the
-// import leaves.
+// import leaves (the thread's record looked up once for both).
 class RecordNumbersOpen
 {
 public:
-    explicit RecordNumbersOpen(const void *table)
+    explicit RecordNumbersOpen(const void *table) : m_kept(t_recordNumbers)
     {
-        t_recordNumbers.table = table;
-        t_recordNumbers.fields = nullptr;
+        m_kept.table = table;
+        m_kept.fields = nullptr;
     }
     ~RecordNumbersOpen()
     {
-        t_recordNumbers.table = nullptr;
-        t_recordNumbers.fields = nullptr;
+        m_kept.table = nullptr;
+        m_kept.fields = nullptr;
     }
     RecordNumbersOpen(const RecordNumbersOpen &) = delete;
     RecordNumbersOpen &operator=(const RecordNumbersOpen &) = delete;
+
+private:
+    RecordNumbers &m_kept;
 };
 
 using CellViews = QVarLengthArray<QStringView, kCells>;
@@ -130,8 +133,8 @@ int CTblPrtObj::ImportRecord(const QStringView *fields, int count)
     // A record's cells on the stack, viewing the fields where they are; the
     // texts a macro or a running total makes are kept in `made`.
     QVarLengthArray<QStringView, kCells> record(n);
-    for (int i = 0; i < n; ++i)
-        record[i] = i < count ? fields[i] : QStringView();
+    std::copy_n(fields, count, record.data());
+    std::fill(record.data() + count, record.data() + n, QStringView());
     QVarLengthArray<QString, 8> made;
     const auto put = [&](int i, QString text) {
         made.append(std::move(text));
@@ -202,8 +205,9 @@ int CTblPrtObj::ImportRecord(const QStringView *fields, int count)
         AddRecord(record.data(), n, 0);
         if (!s.HSHIDE) {
             // The row's cells after the last text are empty however many
-            // are handed over: those are not walked again.
-            int filled = n;
+            // are handed over: those are not walked again. Past the fields
+            // only a text made here can stand.
+            int filled = made.empty() ? count : n;
             while (filled > 0 && record[filled - 1].isEmpty())
                 --filled;
             AddRow(record.data(), filled, -1, 0);
@@ -261,8 +265,8 @@ int CTblPrtObj::AddRow(const QStringView *fields, int count, int level, int pref
     // (Views are not initialised by the array: every one is written.)
     QVarLengthArray<QStringView, 32> row(cells);
     const int given = std::min(std::max(count, 0), cells);
-    for (int i = 0; i < cells; ++i)
-        row[i] = i < given ? fields[i] : QStringView();
+    std::copy_n(fields, given, row.data());
+    std::fill(row.data() + given, row.data() + cells, QStringView());
     QVarLengthArray<QString, 32> made;
     const auto put = [&](int i, QString text) {
         made.append(std::move(text));

@@ -182,13 +182,20 @@ TEST(CodePage, ReplacingDecodeReadsAsTheWholeLineConverted)
         if (cd == reinterpret_cast<iconv_t>(-1))
             cd = iconv_open("UTF-16LE", "EUC-JP");
         ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
-        for (const QByteArray &line : lines) {
-            int expectedReplaced = 0, replaced = -1;
-            const QString expected = wholeLineReplacing(cd, line, euc, &expectedReplaced);
-            ASSERT_EQ(platform::decodeTextReplacing(line.constData(), line.size(), code, &replaced),
-                      expected)
-                << int(code) << " " << line.toHex().constData();
-            ASSERT_EQ(replaced, expectedReplaced) << int(code) << " " << line.toHex().constData();
+        for (const QByteArray &written : lines) {
+            // ASCII is read eight bytes at a time up to the first byte that
+            // is not: the line also after ASCII of a few lengths.
+            for (const int ascii : {0, 3, 8, 13}) {
+                const QByteArray line = QByteArray(ascii, 'a') + written;
+                int expectedReplaced = 0, replaced = -1;
+                const QString expected = wholeLineReplacing(cd, line, euc, &expectedReplaced);
+                ASSERT_EQ(
+                    platform::decodeTextReplacing(line.constData(), line.size(), code, &replaced),
+                    expected)
+                    << int(code) << " " << line.toHex().constData();
+                ASSERT_EQ(replaced, expectedReplaced)
+                    << int(code) << " " << line.toHex().constData();
+            }
         }
         iconv_close(cd);
     }

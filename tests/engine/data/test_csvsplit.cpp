@@ -218,4 +218,35 @@ TEST(SplitDataLine, FieldsOfEveryLengthComeBackWhole)
     }
 }
 
+// Lines about 64 units long, the separators and quoted fields anywhere
+// about the 64th unit (the first 64 are looked through at once), split by
+// commas and by tabs: each field comes back as written.
+TEST(SplitDataLine, FieldsAboutTheSixtyFourthUnitComeBackWhole)
+{
+    for (const bool tab : {false, true}) {
+        const QChar separator = tab ? u'\t' : u',';
+        for (int first = 50; first <= 70; ++first) {
+            for (int second = 0; second <= 10; ++second) {
+                for (const bool quoted : {false, true}) {
+                    const QString middle = repeat(u'\u3042', second);
+                    const QStringList written = {repeat(u'a', first), middle, QStringLiteral("12"),
+                                                 QString()};
+                    QStringList parts = written;
+                    if (quoted)
+                        parts[1] = u'"' + middle + u'"';
+                    QString line = parts.join(separator);
+                    std::vector<QStringView> views;
+                    QString unescaped;
+                    ASSERT_EQ(SplitDataLineViews(views, csvsplit::kMaxDataFields, line, unescaped,
+                                                 tab, false, true),
+                              4);
+                    for (int k = 0; k < 4; ++k)
+                        EXPECT_EQ(views[size_t(k)].toString(), written[k])
+                            << tab << " " << first << " " << second << " " << quoted;
+                }
+            }
+        }
+    }
+}
+
 } // namespace

@@ -236,6 +236,21 @@ TEST(NumText, ThousandsPictureMatchesTheGeneralWay)
         EXPECT_EQ(FormatNumberUsing(x, QStringLiteral(",")), FormatNumberUsing(x, QStringLiteral(", ")))
             << x;
     EXPECT_EQ(FormatNumberUsing(-1234567, QStringLiteral(",")), QStringLiteral("-1,234,567"));
+    // Every count of digits up to fifteen, groups of zeros and of nines
+    // among them, both signs, in place as through a string.
+    for (double power = 1; power < 1e15; power *= 10) {
+        for (double x : {power, power - 1, power + 1, power * 7 + 5, std::floor(power * 1.001) + 10}) {
+            if (x >= 1e15)
+                continue;
+            for (double v : {x, -x}) {
+                const QString general = FormatNumberUsing(v, QStringLiteral(", "));
+                char16_t out[kFormattedNumberRoom];
+                const int length = FormatNumberInto(v, QStringLiteral(","), out);
+                ASSERT_GE(length, 0) << v;
+                EXPECT_EQ(QStringView(out, length), general) << v;
+            }
+        }
+    }
 }
 
 // An amount written into the caller's room where its picture allows.
