@@ -48,6 +48,11 @@ public:
         // Every font this selects lives as long as the page's cells.
         m_texts.draw(text, box, flags, borrowed, m_selected);
     }
+    // The same for characters the caller owns only for the call.
+    void drawBorrowed(QStringView text, RECT &box, UINT flags)
+    {
+        m_texts.drawBorrowed(text, box, flags, m_selected);
+    }
 
 private:
     // The font a cell asks for resolved to the font it selects: one object
@@ -104,6 +109,12 @@ public:
         COLORREF textColour = 0;
         CFont *font = nullptr;    // the column's font, null for the detail font
         int decoration = 0;
+        // A cell of a row with nothing of its own is drawn from the row's
+        // stored texts with what its column alone decides: a single-line
+        // stored text, neither an object nor a repeat of the row above,
+        // aligned and placed by these flags.
+        bool plain = false;
+        UINT cellFlags = 0;
     };
     int count() const { return int(m_columns.size()); }
     const Column &operator[](int column) const { return m_columns[size_t(column)]; }
