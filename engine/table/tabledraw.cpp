@@ -155,7 +155,7 @@ TablePageGeometry TablePageLayout(const CTblPrtObj &t, int page)
     const bool firstArea = g.firstArea;
     int used = 0;
     for (int r = e.nFirstRow; r < e.nFirstRow + e.nRows && r < t.RowCount(); ++r)
-        if (!t.IsPageBreakRow(r))
+        if (!e.markersInside || !t.IsPageBreakRow(r))
             used += r < int(t.m_lineCounts.size()) ? t.m_lineCounts[size_t(r)] : 1;
     g.linesUsed = used;
     const bool summary = s.BottomColmCnt > 0;
@@ -426,7 +426,7 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page, int shift
     rowTops.reserve(size_t(std::clamp(e.nRows, 0, 10000)));
     rowIndexes.reserve(rowTops.capacity());
     for (int r = e.nFirstRow; r < e.nFirstRow + e.nRows && r < t.RowCount(); ++r) {
-        if (t.IsPageBreakRow(r))
+        if (e.markersInside && t.IsPageBreakRow(r))
             continue;
         const int lines =
             std::clamp(r < int(t.m_lineCounts.size()) ? t.m_lineCounts[size_t(r)] : 1, 1, 10000);
