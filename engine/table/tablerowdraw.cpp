@@ -189,10 +189,8 @@ void TableCellFonts::use(CFont *font, int decoration)
 
 void TableCellFonts::findColumnFont(int column, CFont *font, int decoration)
 {
-    if (column < 0)
+    if (column < 0 || size_t(column) >= m_columnFonts.size())
         return use(font, decoration);
-    if (size_t(column) >= m_columnFonts.size())
-        m_columnFonts.resize(size_t(column) + 1, nullptr);
     CFont *&known = m_columnFonts[size_t(column)];
     known = wanted(font, decoration);
     select(known);

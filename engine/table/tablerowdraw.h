@@ -4,10 +4,12 @@
 
 #include "engine/device/fdctextdevice.h"
 #include "engine/table/tabledraw.h"
+#include "engine/table/tablerecords.h"
 #include "platform/wintypes.h"
 
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -80,7 +82,7 @@ private:
     std::vector<std::unique_ptr<CFont>> m_made;
     OneLineTexts m_texts;
     // What useColumn() found for each column, null until asked.
-    std::vector<CFont *> m_columnFonts;
+    std::array<CFont *, tablelimits::kColumns> m_columnFonts{};
 };
 
 // What a page's detail cells take from their column alone (alignment, draw
