@@ -379,6 +379,8 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page, int shift
             bottom = top - lineHeight;
         }
         long long x = g.x;
+        // The headings are one line each, mostly: placed by their known widths.
+        OneLineTexts titleTexts(dc);
         for (int c = 0; c < std::min(s.TytlcolmCnt, kColumns); ++c) {
             for (int m = 0; m < marks; ++m) {
                 if (s.tytlSplitPos[size_t(m)] == c) {
@@ -411,7 +413,7 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page, int shift
                     break;
                 }
             const COLORREF before = own != kNoColor ? dc->SetTextColor(own) : 0;
-            DrawTextBox(dc, text, &box, flags, 0, 0, 0, 0, 0);
+            titleTexts.draw(text, box, flags);
             if (own != kNoColor)
                 dc->SetTextColor(before);
         }

@@ -94,6 +94,9 @@ void FillTableRowBackground(CTblPrtObj &t, CFDC *dc, const TablePageGeometry &g,
                             bool filler, int lineOffset)
 {
     const TBLSETTING &s = t.s;
+    // Most tables name no fills at all: no row is looked up.
+    if (s.VerPsColor.empty() && t.m_cellFillColors.empty())
+        return;
     const std::span<const COLMCOLORINFO> rowFills =
         filler ? std::span<const COLMCOLORINFO>()
                : t.m_fillOrder.of(t.m_cellFillColors, row, row + 1);
