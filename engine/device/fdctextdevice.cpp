@@ -252,8 +252,7 @@ const CodeTable<int>::Items *OneLineTexts::knownWidths(const LOGFONT &font)
 }
 
 inline KnownLine OneLineTexts::placeKnown(QStringView text, const RECT &rect, UINT flags,
-                                          const CFont *lasting,
-                                          QVarLengthArray<int, 64> &advances, POINT &at)
+                                          const CFont *lasting, POINT &at)
 {
     // What DrawTextBox asks before it lays a text out.
     if (rect.right == rect.left || rect.bottom == rect.top)
@@ -261,15 +260,20 @@ inline KnownLine OneLineTexts::placeKnown(QStringView text, const RECT &rect, UI
     const CFont *font = m_dc->m_hDC ? m_dc->m_hDC->GetCurrentFont() : nullptr;
     LastingFont *found = nullptr;
     if (font && font == lasting) {
-        for (LastingFont &known : m_lasting)
-            if (known.font == font) {
-                found = &known;
-                break;
+        if (m_lastLasting >= 0 && m_lasting[m_lastLasting].font == font)
+            found = &m_lasting[m_lastLasting];
+        else {
+            for (LastingFont &known : m_lasting)
+                if (known.font == font) {
+                    found = &known;
+                    break;
+                }
+            if (!found) {
+                m_lasting.append(
+                    {font, font->isCreated() && HasKnownLineWidths(font->description()), nullptr});
+                found = &m_lasting.back();
             }
-        if (!found) {
-            m_lasting.append(
-                {font, font->isCreated() && HasKnownLineWidths(font->description()), nullptr});
-            found = &m_lasting.back();
+            m_lastLasting = found - m_lasting.data();
         }
     }
     const bool knownLine = found ? found->knownLine
@@ -281,7 +285,7 @@ inline KnownLine OneLineTexts::placeKnown(QStringView text, const RECT &rect, UI
     const CodeTable<int>::Items *widths =
         found ? (found->widths ? found->widths : (found->widths = knownWidths(lf)))
               : knownWidths(lf);
-    return widths ? PlaceKnownLineIn(lf, *widths, text, rect, flags, 0, advances, at)
+    return widths ? PlaceKnownLineIn(lf, *widths, text, rect, flags, 0, m_advances, at)
                   : KnownLine::Unknown;
 }
 
@@ -290,21 +294,20 @@ inline bool OneLineTexts::drawKnown(QStringView text, const QString *owned, RECT
 {
     if (!m_placesChars || text.isEmpty())
         return false;
-    QVarLengthArray<int, 64> advances;
     POINT at{};
-    switch (placeKnown(text, rect, flags, lasting, advances, at)) {
+    switch (placeKnown(text, rect, flags, lasting, at)) {
     case KnownLine::Unknown: return false;
     case KnownLine::Empty: return true;
     case KnownLine::Placed: break;
     }
     // A borrowed text's characters are read by the device during the call.
     if (owned)
-        m_dc->ExtTextOut(at.x, at.y, ETO_CLIPPED, &rect, *owned, advances.constData());
+        m_dc->ExtTextOut(at.x, at.y, ETO_CLIPPED, &rect, *owned, m_advances.constData());
     else
         m_dc->ExtTextOut(at.x, at.y, ETO_CLIPPED, &rect,
                          QString::fromRawData(reinterpret_cast<const QChar *>(text.utf16()),
                                               text.size()),
-                         advances.constData());
+                         m_advances.constData());
     return true;
 }
 

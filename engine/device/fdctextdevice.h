@@ -102,7 +102,6 @@ private:
     // (Both are put in their callers: they run for every cell of a table.)
     [[gnu::always_inline]] inline KnownLine placeKnown(QStringView text, const RECT &rect,
                                                        UINT flags, const CFont *lasting,
-                                                       QVarLengthArray<int, 64> &advances,
                                                        POINT &at);
     // Draws such a text (owned: the string that holds it, null for a
     // borrowed one): false when it needs the layout.
@@ -118,6 +117,9 @@ private:
         const CodeTable<int>::Items *widths;
     };
     QVarLengthArray<LastingFont, 8> m_lasting;
+    qsizetype m_lastLasting = -1;  // the one asked for last: a run of cells keeps its font
+    // The advances of the text drawn last, kept for the next.
+    QVarLengthArray<int, 64> m_advances;
 
     CFDC *m_dc;
     bool m_placesChars;  // neither Excel (whole texts) nor HTML (markup)

@@ -231,6 +231,7 @@ TableColumnPlan::TableColumnPlan(const CTblPrtObj &t, const TablePageGeometry &g
         if (e.nColumn >= 0 && e.nColumn < kColumns
             && (e.nKind == 3 || e.nKind == 4 || e.nKind == 5))
             objectColumns[size_t(e.nColumn)] = true;
+    int x = g.x;
     for (int c = 0; c < columns; ++c) {
         Column &col = m_columns[size_t(c)];
         col.indent = splitIndentAt(t, c);
@@ -263,6 +264,14 @@ TableColumnPlan::TableColumnPlan(const CTblPrtObj &t, const TablePageGeometry &g
         col.cellFlags = (col.align == 1 ? DT_CENTER : col.align == 2 ? DT_RIGHT : DT_LEFT)
                         | col.typeFlags
                         | (col.v == 1 ? DT_BOTTOM : col.v == 2 ? 0 : DT_VCENTER);
+        // As the rows advance across the page: a hidden column takes no room.
+        if (col.indent >= 0)
+            x = g.x + col.indent * p;
+        col.textLeft = x + col.dx;
+        col.textRight = x + col.width * p - col.dx;
+        if (t.ColumnShown(c))
+            x += (col.width + 1) * p;
+        col.next = x;
     }
 }
 
@@ -335,8 +344,8 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
         if (plainRow && col.plain && (stored.isEmpty() || stored.front() != u'@')) {
             if (!t.ColumnShown(c))
                 continue;
-            RECT textBox{x + col.dx, top - col.dy, x + col.width * p - col.dx, bottom + col.dy};
-            x += (col.width + 1) * p;
+            RECT textBox{col.textLeft, top - col.dy, col.textRight, bottom + col.dy};
+            x = col.next;
             UINT flags = col.cellFlags;
             // A single-line cell merged over several rows keeps its text in
             // the first row.

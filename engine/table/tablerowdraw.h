@@ -117,6 +117,11 @@ public:
         // aligned and placed by these flags.
         bool plain = false;
         UINT cellFlags = 0;
+        // Where the column's text lies across the page in a row without
+        // joins, offsets applied, and where the next column starts.
+        int textLeft = 0;
+        int textRight = 0;
+        int next = 0;
     };
     int count() const { return int(m_columns.size()); }
     const Column &operator[](int column) const { return m_columns[size_t(column)]; }
