@@ -251,53 +251,82 @@ const CodeTable<int>::Items *OneLineTexts::knownWidths(const LOGFONT &font)
     return m_known.back().widths;
 }
 
-void OneLineTexts::draw(QString &text, RECT &rect, UINT flags, bool borrowed,
-                        const CFont *lasting)
+inline KnownLine OneLineTexts::placeKnown(QStringView text, const RECT &rect, UINT flags,
+                                          const CFont *lasting, POINT &at)
 {
-    if (!m_dc)
-        return;
-    if (m_placesChars && !text.isEmpty()) {
-        // What DrawTextBox asks before it lays a text out.
-        if (rect.right == rect.left || rect.bottom == rect.top)
-            return;
-        const CFont *font = m_dc->m_hDC ? m_dc->m_hDC->GetCurrentFont() : nullptr;
-        LastingFont *found = nullptr;
-        if (font && font == lasting) {
+    // What DrawTextBox asks before it lays a text out.
+    if (rect.right == rect.left || rect.bottom == rect.top)
+        return KnownLine::Empty;
+    const CFont *font = m_dc->m_hDC ? m_dc->m_hDC->GetCurrentFont() : nullptr;
+    LastingFont *found = nullptr;
+    if (font && font == lasting) {
+        if (m_lastLasting >= 0 && m_lasting[m_lastLasting].font == font)
+            found = &m_lasting[m_lastLasting];
+        else {
             for (LastingFont &known : m_lasting)
                 if (known.font == font) {
                     found = &known;
                     break;
                 }
             if (!found) {
-                m_lasting.append({font,
-                                  font->isCreated() && HasKnownLineWidths(font->description()),
-                                  nullptr});
+                m_lasting.append(
+                    {font, font->isCreated() && HasKnownLineWidths(font->description()), nullptr});
                 found = &m_lasting.back();
             }
-        }
-        const bool knownLine = found ? found->knownLine
-                                     : font && font->isCreated()
-                                           && HasKnownLineWidths(font->description());
-        if (knownLine && IsOneLineText(text, flags)) {
-            const LOGFONT &lf = font->description();
-            const CodeTable<int>::Items *widths =
-                found ? (found->widths ? found->widths : (found->widths = knownWidths(lf)))
-                      : knownWidths(lf);
-            QVarLengthArray<int, 64> advances;
-            POINT at{};
-            switch (widths ? PlaceKnownLineIn(lf, *widths, text, rect, flags, 0, advances, at)
-                           : KnownLine::Unknown) {
-            case KnownLine::Unknown: break;
-            case KnownLine::Empty: return;
-            case KnownLine::Placed:
-                m_dc->ExtTextOut(at.x, at.y, ETO_CLIPPED, &rect, text, advances.constData());
-                return;
-            }
+            m_lastLasting = found - m_lasting.data();
         }
     }
+    const bool knownLine = found ? found->knownLine
+                                 : font && font->isCreated()
+                                       && HasKnownLineWidths(font->description());
+    if (!knownLine || !IsOneLineText(text, flags))
+        return KnownLine::Unknown;
+    const LOGFONT &lf = font->description();
+    const CodeTable<int>::Items *widths =
+        found ? (found->widths ? found->widths : (found->widths = knownWidths(lf)))
+              : knownWidths(lf);
+    return widths ? PlaceKnownLineIn(lf, *widths, text, rect, flags, 0, m_advances, at)
+                  : KnownLine::Unknown;
+}
+
+inline bool OneLineTexts::drawKnown(QStringView text, const QString *owned, RECT &rect,
+                                    UINT flags, const CFont *lasting)
+{
+    if (!m_placesChars || text.isEmpty())
+        return false;
+    POINT at{};
+    switch (placeKnown(text, rect, flags, lasting, at)) {
+    case KnownLine::Unknown: return false;
+    case KnownLine::Empty: return true;
+    case KnownLine::Placed: break;
+    }
+    // A borrowed text's characters are read by the device during the call.
+    if (owned)
+        m_dc->ExtTextOut(at.x, at.y, ETO_CLIPPED, &rect, *owned, m_advances.constData());
+    else
+        m_dc->ExtTextOut(at.x, at.y, ETO_CLIPPED, &rect,
+                         QString::fromRawData(reinterpret_cast<const QChar *>(text.utf16()),
+                                              text.size()),
+                         m_advances.constData());
+    return true;
+}
+
+void OneLineTexts::draw(QString &text, RECT &rect, UINT flags, bool borrowed,
+                        const CFont *lasting)
+{
+    if (!m_dc || drawKnown(text, &text, rect, flags, lasting))
+        return;
     if (borrowed)
         text = QString(text.constData(), text.size());
     DrawTextBox(m_dc, text, &rect, flags, 0, 0, 0, 0, 0);
+}
+
+void OneLineTexts::drawBorrowed(QStringView text, RECT &rect, UINT flags, const CFont *lasting)
+{
+    if (!m_dc || drawKnown(text, nullptr, rect, flags, lasting))
+        return;
+    QString copy = text.toString();
+    DrawTextBox(m_dc, copy, &rect, flags, 0, 0, 0, 0, 0);
 }
 
 int GetTextBlockTop(CFDC *dc, int left, int top, int right, int bottom, const QString &text,

@@ -7,6 +7,7 @@
 // scope ends; the caller's font is selected again.
 
 #include "engine/device/textdevice.h"
+#include "engine/device/textlayout.h"
 #include "platform/wintypes.h"
 
 #include <QString>
@@ -92,8 +93,20 @@ public:
     // long as this object: what a text in it needs of the font is found once.
     void draw(QString &text, RECT &rect, UINT flags, bool borrowed = false,
               const CFont *lasting = nullptr);
+    // The same for a borrowed text given as characters alone.
+    void drawBorrowed(QStringView text, RECT &rect, UINT flags, const CFont *lasting = nullptr);
 
 private:
+    // Places a one-line text of the selected font by its known widths, as
+    // DrawTextBox would: Unknown when the text needs the layout.
+    // (Both are put in their callers: they run for every cell of a table.)
+    [[gnu::always_inline]] inline KnownLine placeKnown(QStringView text, const RECT &rect,
+                                                       UINT flags, const CFont *lasting,
+                                                       POINT &at);
+    // Draws such a text (owned: the string that holds it, null for a
+    // borrowed one): false when it needs the layout.
+    [[gnu::always_inline]] inline bool drawKnown(QStringView text, const QString *owned,
+                                                 RECT &rect, UINT flags, const CFont *lasting);
     // The font's table of measured widths (see CFDC::MeasuredCharWidth).
     const CodeTable<int>::Items *knownWidths(const LOGFONT &font);
     // What draw() found of a lasting font: whether a line's widths in it can
@@ -104,6 +117,9 @@ private:
         const CodeTable<int>::Items *widths;
     };
     QVarLengthArray<LastingFont, 8> m_lasting;
+    qsizetype m_lastLasting = -1;  // the one asked for last: a run of cells keeps its font
+    // The advances of the text drawn last, kept for the next.
+    QVarLengthArray<int, 64> m_advances;
 
     CFDC *m_dc;
     bool m_placesChars;  // neither Excel (whole texts) nor HTML (markup)

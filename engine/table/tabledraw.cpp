@@ -155,7 +155,7 @@ TablePageGeometry TablePageLayout(const CTblPrtObj &t, int page)
     const bool firstArea = g.firstArea;
     int used = 0;
     for (int r = e.nFirstRow; r < e.nFirstRow + e.nRows && r < t.RowCount(); ++r)
-        if (!t.IsPageBreakRow(r))
+        if (!e.markersInside || !t.IsPageBreakRow(r))
             used += r < int(t.m_lineCounts.size()) ? t.m_lineCounts[size_t(r)] : 1;
     g.linesUsed = used;
     const bool summary = s.BottomColmCnt > 0;
@@ -379,6 +379,8 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page, int shift
             bottom = top - lineHeight;
         }
         long long x = g.x;
+        // The headings are one line each, mostly: placed by their known widths.
+        OneLineTexts titleTexts(dc);
         for (int c = 0; c < std::min(s.TytlcolmCnt, kColumns); ++c) {
             for (int m = 0; m < marks; ++m) {
                 if (s.tytlSplitPos[size_t(m)] == c) {
@@ -411,7 +413,7 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page, int shift
                     break;
                 }
             const COLORREF before = own != kNoColor ? dc->SetTextColor(own) : 0;
-            DrawTextBox(dc, text, &box, flags, 0, 0, 0, 0, 0);
+            titleTexts.draw(text, box, flags);
             if (own != kNoColor)
                 dc->SetTextColor(before);
         }
@@ -426,7 +428,7 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page, int shift
     rowTops.reserve(size_t(std::clamp(e.nRows, 0, 10000)));
     rowIndexes.reserve(rowTops.capacity());
     for (int r = e.nFirstRow; r < e.nFirstRow + e.nRows && r < t.RowCount(); ++r) {
-        if (t.IsPageBreakRow(r))
+        if (e.markersInside && t.IsPageBreakRow(r))
             continue;
         const int lines =
             std::clamp(r < int(t.m_lineCounts.size()) ? t.m_lineCounts[size_t(r)] : 1, 1, 10000);

@@ -301,12 +301,17 @@ int CTblPrtObj::SplitPages(const TableSplitOptions &o)
     while (i < rows) {
         const int start = i;
         bool forced = false;
+        // Every row the page takes is asked whether it is a marker, but a
+        // list's rows and a row taken without fitting.
+        bool markersInside = o.continuous;
         for (int j = 0; j < maxRows && i < rows; ++j) {
             if (o.pageMode == 0) {
                 if (!FitRow(j, topY, E, i, summaryDoesNotFit, o.printing)) {
                     // A row taller than the whole area still takes a page of its own.
-                    if (j == 0)
+                    if (j == 0) {
                         ++i;
+                        markersInside = true;
+                    }
                     break;
                 }
             }
@@ -320,8 +325,10 @@ int CTblPrtObj::SplitPages(const TableSplitOptions &o)
             ++i;
         }
         // Page 1 may take no rows; later pages take one at least.
-        if (i == start && maxRows <= 0 && !m_pages.empty())
+        if (i == start && maxRows <= 0 && !m_pages.empty()) {
             ++i;
+            markersInside = true;
+        }
         const int end = forced ? i - 1 : i;
         int breakEnd = forced || i >= rows ? 1 : 0;
         if (!o.continuous && !forced && i < rows && IsPageBreakRow(i)) {
@@ -330,6 +337,7 @@ int CTblPrtObj::SplitPages(const TableSplitOptions &o)
             breakEnd = 1;
         }
         addPage(0, start, end, group, breakEnd, sheetCount, sheetStart, o);
+        m_pages.back().markersInside = markersInside;
         if (forced)
             ++group;
         if (o.firstAreaAfterBreak && forced) {

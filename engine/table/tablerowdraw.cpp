@@ -94,6 +94,9 @@ void FillTableRowBackground(CTblPrtObj &t, CFDC *dc, const TablePageGeometry &g,
                             bool filler, int lineOffset)
 {
     const TBLSETTING &s = t.s;
+    // Most tables name no fills at all: no row is looked up.
+    if (s.VerPsColor.empty() && t.m_cellFillColors.empty())
+        return;
     const std::span<const COLMCOLORINFO> rowFills =
         filler ? std::span<const COLMCOLORINFO>()
                : t.m_fillOrder.of(t.m_cellFillColors, row, row + 1);
@@ -189,10 +192,8 @@ void TableCellFonts::use(CFont *font, int decoration)
 
 void TableCellFonts::findColumnFont(int column, CFont *font, int decoration)
 {
-    if (column < 0)
+    if (column < 0 || size_t(column) >= m_columnFonts.size())
         return use(font, decoration);
-    if (size_t(column) >= m_columnFonts.size())
-        m_columnFonts.resize(size_t(column) + 1, nullptr);
     CFont *&known = m_columnFonts[size_t(column)];
     known = wanted(font, decoration);
     select(known);
@@ -230,6 +231,7 @@ TableColumnPlan::TableColumnPlan(const CTblPrtObj &t, const TablePageGeometry &g
         if (e.nColumn >= 0 && e.nColumn < kColumns
             && (e.nKind == 3 || e.nKind == 4 || e.nKind == 5))
             objectColumns[size_t(e.nColumn)] = true;
+    int x = g.x;
     for (int c = 0; c < columns; ++c) {
         Column &col = m_columns[size_t(c)];
         col.indent = splitIndentAt(t, c);
@@ -258,6 +260,18 @@ TableColumnPlan::TableColumnPlan(const CTblPrtObj &t, const TablePageGeometry &g
                 break;
             }
         col.decoration = s.FontKazari[size_t(c)];
+        col.plain = col.storedText && col.type == 0 && !col.object;
+        col.cellFlags = (col.align == 1 ? DT_CENTER : col.align == 2 ? DT_RIGHT : DT_LEFT)
+                        | col.typeFlags
+                        | (col.v == 1 ? DT_BOTTOM : col.v == 2 ? 0 : DT_VCENTER);
+        // As the rows advance across the page: a hidden column takes no room.
+        if (col.indent >= 0)
+            x = g.x + col.indent * p;
+        col.textLeft = x + col.dx;
+        col.textRight = x + col.width * p - col.dx;
+        if (t.ColumnShown(c))
+            x += (col.width + 1) * p;
+        col.next = x;
     }
 }
 
@@ -310,12 +324,44 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
         borrowTexts ? t.StoredRowChars(row, room, kRoom, starts.data(), kColumns) : -1;
     // Without decoration macros every cell keeps the empty decoration.
     CTblPrtObj::CellDecoration deco;
+    // A row with nothing of its own (joins, colours, fonts, decorations, added
+    // spaces) shows in its plain columns the stored texts as they are.
+    const bool plainRow = storedCells >= 0 && !rowJoins && !ownColours && rowFonts.empty()
+                          && rowDecorations.empty() && !t.m_bDecorationColumns
+                          && s.AddSpace <= 0;
     for (int c = 0; c < columns; ++c) {
         const TableColumnPlan::Column &col = plan[c];
         if (col.indent >= 0) {
             x = g.x + col.indent * p;
             top -= place.height;
             bottom -= place.height;
+        }
+        // A text naming shapes ("@...") takes the way of every other cell.
+        const QStringView stored =
+            plainRow && col.plain && c < storedCells
+                ? QStringView(room + starts[size_t(c)], room + starts[size_t(c) + 1])
+                : QStringView();
+        if (plainRow && col.plain && (stored.isEmpty() || stored.front() != u'@')) {
+            if (!t.ColumnShown(c))
+                continue;
+            RECT textBox{col.textLeft, top - col.dy, col.textRight, bottom + col.dy};
+            x = col.next;
+            UINT flags = col.cellFlags;
+            // A single-line cell merged over several rows keeps its text in
+            // the first row.
+            if (col.v == 2 && (textBox.top - textBox.bottom > place.height || col.inFirstRange))
+                flags |= DT_VCENTER;
+            const COLORREF before =
+                col.textColour != kNoColor ? dc->SetTextColor(col.textColour) : kNoColor;
+            fonts.useColumn(c, col.font, col.decoration);
+            if (!stored.isEmpty())
+                fonts.drawBorrowed(col.totalled && stored.front() == QChar(0x3000)
+                                       ? stored.sliced(1)
+                                       : stored,
+                                   textBox, flags);
+            if (before != kNoColor)
+                dc->SetTextColor(before);
+            continue;
         }
         int align = col.align;
         COLORREF joinText = kNoColor;

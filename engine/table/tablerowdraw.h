@@ -4,10 +4,12 @@
 
 #include "engine/device/fdctextdevice.h"
 #include "engine/table/tabledraw.h"
+#include "engine/table/tablerecords.h"
 #include "platform/wintypes.h"
 
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -48,6 +50,11 @@ public:
         // Every font this selects lives as long as the page's cells.
         m_texts.draw(text, box, flags, borrowed, m_selected);
     }
+    // The same for characters the caller owns only for the call.
+    void drawBorrowed(QStringView text, RECT &box, UINT flags)
+    {
+        m_texts.drawBorrowed(text, box, flags, m_selected);
+    }
 
 private:
     // The font a cell asks for resolved to the font it selects: one object
@@ -75,7 +82,7 @@ private:
     std::vector<std::unique_ptr<CFont>> m_made;
     OneLineTexts m_texts;
     // What useColumn() found for each column, null until asked.
-    std::vector<CFont *> m_columnFonts;
+    std::array<CFont *, tablelimits::kColumns> m_columnFonts{};
 };
 
 // What a page's detail cells take from their column alone (alignment, draw
@@ -104,6 +111,17 @@ public:
         COLORREF textColour = 0;
         CFont *font = nullptr;    // the column's font, null for the detail font
         int decoration = 0;
+        // A cell of a row with nothing of its own is drawn from the row's
+        // stored texts with what its column alone decides: a single-line
+        // stored text, neither an object nor a repeat of the row above,
+        // aligned and placed by these flags.
+        bool plain = false;
+        UINT cellFlags = 0;
+        // Where the column's text lies across the page in a row without
+        // joins, offsets applied, and where the next column starts.
+        int textLeft = 0;
+        int textRight = 0;
+        int next = 0;
     };
     int count() const { return int(m_columns.size()); }
     const Column &operator[](int column) const { return m_columns[size_t(column)]; }

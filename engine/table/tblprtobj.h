@@ -181,6 +181,9 @@ public:
         int nKind = 0;       // 0 normal, 1 summary-only extra page, 2 grid-only extra page
         int nGroup = 1;      // break group, from 1
         int bBreakEnd = 0;   // closed by a forced break, a marker row or the end of the data
+        // Whether a marker row may lie among the page's rows: the split knows
+        // of the pages it made that none does.
+        bool markersInside = true;
     };
 
     explicit CTblPrtObj(FormDocument *doc);

@@ -51,18 +51,25 @@ TEST_P(OneLineCellTexts, ReachThePageAsDrawTextBoxSendsThem)
     const CellTextCase &c = GetParam();
     PdfPage general(c.italic);
     PdfPage direct(c.italic);
+    PdfPage borrowing(c.italic);
     OneLineTexts texts(&direct.dc);
+    OneLineTexts borrowedTexts(&borrowing.dc);
     // The second time round every width is known: the direct way is taken.
     for (int round = 0; round < 2; ++round) {
         QString a = QString::fromUtf16(c.text), b = a;
-        RECT ra = c.rect, rb = c.rect;
+        RECT ra = c.rect, rb = c.rect, rc = c.rect;
         DrawTextBox(&general.dc, a, &ra, c.flags, 0, 0, 0, 0, 0);
         texts.draw(b, rb, c.flags);
         EXPECT_EQ(a, b) << c.why;
         EXPECT_EQ(platform::describeRect(&ra), platform::describeRect(&rb)) << c.why;
+        // Characters lent for the call alone, in a buffer holding more after them.
+        const QString held = QString::fromUtf16(c.text) + QStringLiteral("XYZ");
+        borrowedTexts.drawBorrowed(QStringView(held).first(held.size() - 3), rc, c.flags);
+        EXPECT_EQ(platform::describeRect(&ra), platform::describeRect(&rc)) << c.why;
     }
     EXPECT_EQ(general.texts().size(), 2 * c.lines) << c.why;
     EXPECT_EQ(general.texts(), direct.texts()) << c.why;
+    EXPECT_EQ(general.texts(), borrowing.texts()) << c.why;
 }
 
 const CellTextCase kCellTexts[] = {
