@@ -2,14 +2,18 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QImageReader>
+#include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
 
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -37,6 +41,67 @@ QIcon LibraryImageIcon(const QString &prefix, std::initializer_list<int> sizes)
     }
     return icon;
 }
+
+// An icon of a small and a large image whose large one is read only when an
+// image larger than the small one is asked for: on a screen of one device
+// pixel to a pixel, the designer shows its pane and guide icons at the small
+// size alone (the large images were some 1.5 M instructions of its start).
+// Up to the small size, the whole icon would give the small image too.
+class LargeWhenAskedIconEngine : public QIconEngine
+{
+public:
+    LargeWhenAskedIconEngine(QIcon small, int smallSize, std::function<QIcon()> whole)
+        : m_small(std::move(small)), m_smallSize(smallSize), m_makeWhole(std::move(whole))
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QPaintDevice *device = painter->device();
+        const qreal scale = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        // The rectangle is the icon's own size, placed: drawn as it is.
+        iconFor(rect.size() * scale).paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return iconFor(size).pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return iconFor(size).actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return whole().availableSizes(mode, state);
+    }
+    bool isNull() override { return m_small.isNull() && whole().isNull(); }
+    QString key() const override { return QStringLiteral("LargeWhenAsked"); }
+    QIconEngine *clone() const override
+    {
+        auto *copy = new LargeWhenAskedIconEngine(m_small, m_smallSize, m_makeWhole);
+        copy->m_whole = m_whole;
+        return copy;
+    }
+
+private:
+    const QIcon &iconFor(const QSize &size)
+    {
+        if (!m_whole && size.width() <= m_smallSize && size.height() <= m_smallSize)
+            return m_small;
+        return whole();
+    }
+    const QIcon &whole()
+    {
+        if (!m_whole)
+            m_whole = m_makeWhole();
+        return *m_whole;
+    }
+
+    QIcon m_small;
+    int m_smallSize;
+    std::function<QIcon()> m_makeWhole;
+    std::optional<QIcon> m_whole;
+};
 
 // Whether `style` gives the tool bar's extension buttons the library's own
 // images: the styles built on the common style that draw no icons of their
@@ -169,8 +234,15 @@ QIcon StyleImageIcon(QStyle::StandardPixmap which, const QWidget *widget)
             continue;
         // Each image added is read at once: the sizes a tool button or a
         // tree shows, at one and at two device pixels to a pixel.
-        const QIcon icon = image.large ? LibraryImageIcon(QLatin1String(image.name), {16, 32})
-                                       : LibraryImageIcon(QLatin1String(image.name), {16});
+        const QString name = QLatin1String(image.name);
+        QIcon icon = LibraryImageIcon(name, {16});
+        if (image.large && !icon.isNull()) {
+            if (qApp->devicePixelRatio() > 1.0)
+                icon = LibraryImageIcon(name, {16, 32});
+            else
+                icon = QIcon(new LargeWhenAskedIconEngine(
+                    icon, 16, [name] { return LibraryImageIcon(name, {16, 32}); }));
+        }
         if (!icon.isNull())
             return icon;
         break;

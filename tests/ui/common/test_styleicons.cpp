@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QProxyStyle>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -45,6 +47,48 @@ TEST(StyleIcons, MatchTheStylesOwnImages)
         ASSERT_FALSE(ours.isNull());
         for (int size : {12, 16, 32})
             EXPECT_EQ(imageOf(ours, size), imageOf(style, size)) << size << " px";
+    }
+}
+
+// An icon whose large image is read only when asked for: the small sizes, the
+// dimmed image and the icon drawn into a box first, then the large ones, as the
+// icon of both images read at once gives them.
+TEST(StyleIcons, ReadTheLargeImageWhenAskedFor)
+{
+    auto bothImages = [](const char *name) {
+        QIcon icon;
+        for (int size : {16, 32})
+            icon.addFile(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+                             .arg(QLatin1String(name))
+                             .arg(size),
+                         QSize(size, size));
+        return icon;
+    };
+    QWidget widget;
+    auto painted = [](const QIcon &icon, int box) {
+        QImage image(box, box, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        icon.paint(&painter, QRect(0, 0, box, box));
+        return image;
+    };
+    for (const auto &[which, name] : {std::pair{QStyle::SP_FileIcon, "file"},
+                                      std::pair{QStyle::SP_TrashIcon, "trash"}}) {
+        SCOPED_TRACE(name);
+        const QIcon ours = ui::StyleImageIcon(which, &widget);
+        const QIcon style = bothImages(name);
+        ASSERT_EQ(style.availableSizes().size(), 2);
+        for (int size : {8, 12, 16}) {
+            EXPECT_EQ(ours.actualSize(QSize(size, size)), style.actualSize(QSize(size, size)));
+            EXPECT_EQ(ours.pixmap(size, QIcon::Disabled).toImage(),
+                      style.pixmap(size, QIcon::Disabled).toImage())
+                << size << " px";
+            EXPECT_EQ(painted(ours, size), painted(style, size)) << size << " px";
+        }
+        EXPECT_EQ(painted(ours, 24), painted(style, 24));
+        EXPECT_EQ(ours.actualSize(QSize(48, 48)), style.actualSize(QSize(48, 48)));
+        EXPECT_EQ(imageOf(ours, 12), imageOf(style, 12)) << "the same once the large is read";
+        EXPECT_EQ(ours.availableSizes(), style.availableSizes());
     }
 }
 
