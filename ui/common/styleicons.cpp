@@ -74,6 +74,18 @@ public:
     {
         return whole().availableSizes(mode, state);
     }
+    // Images added join the whole icon, which answers from then on.
+    void addPixmap(const QPixmap &pixmap, QIcon::Mode mode, QIcon::State state) override
+    {
+        whole();
+        m_whole->addPixmap(pixmap, mode, state);
+    }
+    void addFile(const QString &fileName, const QSize &size, QIcon::Mode mode,
+                 QIcon::State state) override
+    {
+        whole();
+        m_whole->addFile(fileName, size, mode, state);
+    }
     bool isNull() override { return m_small.isNull() && whole().isNull(); }
     QString key() const override { return QStringLiteral("LargeWhenAsked"); }
     QIconEngine *clone() const override

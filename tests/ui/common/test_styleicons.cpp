@@ -89,6 +89,15 @@ TEST(StyleIcons, ReadTheLargeImageWhenAskedFor)
         EXPECT_EQ(ours.actualSize(QSize(48, 48)), style.actualSize(QSize(48, 48)));
         EXPECT_EQ(imageOf(ours, 12), imageOf(style, 12)) << "the same once the large is read";
         EXPECT_EQ(ours.availableSizes(), style.availableSizes());
+
+        // An image added to a copy is the copy's, as with any icon.
+        QPixmap red(64, 64);
+        red.fill(Qt::red);
+        QIcon extended = ui::StyleImageIcon(which, &widget);
+        extended.addPixmap(red);
+        EXPECT_EQ(extended.availableSizes().size(), 3);
+        EXPECT_EQ(imageOf(extended, 64).pixelColor(32, 32), QColor(Qt::red));
+        EXPECT_EQ(imageOf(extended, 16), imageOf(style, 16));
     }
 }
 
