@@ -62,6 +62,53 @@ const QColor kSeparatorLine(0xc8, 0xc8, 0xc8);
 // control of its pages under the sheet (some hundred thousand instructions a
 // control at the designer's start); a widget's style, unlike a sheet, does
 // not reach its children, so the controls keep the plain style.
+// The ribbon's tab row. A tab bar lays all its tabs out again at each tab
+// added (it looks for the tab under the pointer), measuring every tab under
+// the row's style sheet: while the bar adds its pages, before the row is
+// ever shown, the tabs are not measured, and the row is laid out once after.
+class RibbonTabBar : public QTabBar
+{
+public:
+    explicit RibbonTabBar(QWidget *parent) : QTabBar(parent) {}
+
+    void setAddingPages(bool adding)
+    {
+        m_adding = adding;
+        // A tab's text set again leaves the row to be laid out anew.
+        if (!adding && count() > 0)
+            setTabText(0, tabText(0));
+    }
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        return m_adding ? QSize(0, 0) : QTabBar::tabSizeHint(index);
+    }
+    QSize minimumTabSizeHint(int index) const override
+    {
+        return m_adding ? QSize(0, 0) : QTabBar::minimumTabSizeHint(index);
+    }
+
+private:
+    bool m_adding = false;
+};
+
+// The tab widget with the ribbon's tab row, named as a tab widget names its own.
+class RibbonTabs : public QTabWidget
+{
+public:
+    explicit RibbonTabs(QWidget *parent) : QTabWidget(parent), m_bar(new RibbonTabBar(this))
+    {
+        m_bar->setObjectName(QStringLiteral("qt_tabwidget_tabbar"));
+        m_bar->setDrawBase(false);
+        setTabBar(m_bar);
+    }
+    RibbonTabBar *ribbonTabBar() const { return m_bar; }
+
+private:
+    RibbonTabBar *m_bar;
+};
+
 class RibbonFrameStyle : public QProxyStyle
 {
 public:
@@ -350,7 +397,8 @@ CRibbonBar::CRibbonBar(CommandSource command, QWidget *parent)
     setPalette(shades);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_tabs = new QTabWidget(this);
+    auto *tabs = new RibbonTabs(this);
+    m_tabs = tabs;
     m_tabs->setDocumentMode(true);
     m_tabs->setUsesScrollButtons(true);
     m_tabs->tabBar()->setDrawBase(false);
@@ -366,8 +414,10 @@ CRibbonBar::CRibbonBar(CommandSource command, QWidget *parent)
         "QTabBar::tab:selected { background: #f4f4f4; }"));
     layout->addWidget(m_tabs);
     buildApplicationMenu();
+    tabs->ribbonTabBar()->setAddingPages(true);
     buildCategories();
     buildContextCategories();
+    tabs->ribbonTabBar()->setAddingPages(false);
     buildCorner();
     // A page is made when it is first shown.
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {

@@ -132,10 +132,11 @@ void CMainFrame::BuildRibbon()
     ResetColorButtons();
     FillRecentFolderMenu();
     FillFontNameCombo();
-    connect(m_view, &CKQEditorView::commandStateChanged, this, [this] {
-        UpdateCommands();
-        SyncCombosWithSelection();
-    });
+    // The canvas's commands, connected first (buildCommands), have updated
+    // the commands for the new state; the combos' sync updates them again
+    // where it changes them.
+    connect(m_view, &CKQEditorView::commandStateChanged, this,
+            [this] { SyncCombosWithSelection(); });
     connect(m_view, &CKQEditorView::combosNeedSync, this, [this] {
         UpdateCommands();
         SyncCombosWithSelection();

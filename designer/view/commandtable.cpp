@@ -434,10 +434,20 @@ const std::vector<CommandRow> &CommandTable()
 
 const CommandRow *FindCommandRow(int id)
 {
-    const std::vector<CommandRow> &table = rows();
-    const auto found = std::find_if(table.begin(), table.end(),
-                                    [id](const CommandRow &row) { return row.id == id; });
-    return found == table.end() ? nullptr : &*found;
+    // The rows by id (each id has one row): the frame and the view look each
+    // command's row up on every state change, some 1,500 look-ups at the
+    // designer's start.
+    static const std::vector<const CommandRow *> byId = [] {
+        std::vector<const CommandRow *> index;
+        for (const CommandRow &row : rows())
+            index.push_back(&row);
+        std::sort(index.begin(), index.end(),
+                  [](const CommandRow *a, const CommandRow *b) { return a->id < b->id; });
+        return index;
+    }();
+    const auto found = std::lower_bound(byId.begin(), byId.end(), id,
+                                        [](const CommandRow *row, int key) { return row->id < key; });
+    return found != byId.end() && (*found)->id == id ? *found : nullptr;
 }
 
 QString CommandPrompt(int id)

@@ -183,7 +183,11 @@ CStepWzard::CStepWzard(QWidget *parent) : QWidget(parent)
     row->setSpacing(4);
     auto *logo = Named(new QLabel(QStringLiteral("初心者ガイド"), this), 1047);
     logo->setFont(m_bold);
-    logo->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
+    // Its colour by its palette: a style sheet would put the label under a
+    // style of its own, polished and matched against the sheet's rules.
+    QPalette logoColour = logo->palette();
+    logoColour.setColor(QPalette::WindowText, QColor(0x1f, 0x4e, 0x9c));
+    logo->setPalette(logoColour);
     row->addWidget(logo);
     const QIcon helpIcon = HelpMarkIcon();
     const QIcon performIcon = ui::StyleImageIcon(QStyle::SP_MediaPlay, this);

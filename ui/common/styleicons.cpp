@@ -1,19 +1,130 @@
 #include "ui/common/styleicons.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QHash>
+#include <QIconEngine>
+#include <QImageReader>
+#include <QPainter>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
 
+#include <functional>
+#include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace ui {
 
 namespace {
+
+// The icon of the style's images `prefix`-SIZE.png, of those sizes the
+// library carries, each read at once as the style reads them (one image a
+// size). The images are read as the PNGs they are: a reader left to find an
+// image's format first asks every image format plugin, loading each (about
+// 2 M instructions at the designer's start).
+QIcon LibraryImageIcon(const QString &prefix, std::initializer_list<int> sizes)
+{
+    QIcon icon;
+    for (int size : sizes) {
+        QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+                                .arg(prefix)
+                                .arg(size),
+                            "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+// An icon of a small and a large image whose large one is read only when an
+// image larger than the small one is asked for: on a screen of one device
+// pixel to a pixel, the designer shows its pane and guide icons at the small
+// size alone (the large images were some 1.5 M instructions of its start).
+// Up to the small size, the whole icon would give the small image too.
+class LargeWhenAskedIconEngine : public QIconEngine
+{
+public:
+    LargeWhenAskedIconEngine(QIcon small, int smallSize, std::function<QIcon()> whole)
+        : m_small(std::move(small)), m_smallSize(smallSize), m_makeWhole(std::move(whole))
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QPaintDevice *device = painter->device();
+        const qreal scale = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        // The rectangle is the icon's own size, placed: drawn as it is.
+        iconFor(rect.size() * scale).paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return iconFor(size).pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return iconFor(size).actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return whole().availableSizes(mode, state);
+    }
+    // Images added join the whole icon, which answers from then on.
+    void addPixmap(const QPixmap &pixmap, QIcon::Mode mode, QIcon::State state) override
+    {
+        whole();
+        m_whole->addPixmap(pixmap, mode, state);
+    }
+    void addFile(const QString &fileName, const QSize &size, QIcon::Mode mode,
+                 QIcon::State state) override
+    {
+        whole();
+        m_whole->addFile(fileName, size, mode, state);
+    }
+    bool isNull() override { return m_small.isNull() && whole().isNull(); }
+    QString key() const override { return QStringLiteral("LargeWhenAsked"); }
+    QIconEngine *clone() const override
+    {
+        auto *copy = new LargeWhenAskedIconEngine(m_small, m_smallSize, m_makeWhole);
+        copy->m_whole = m_whole;
+        return copy;
+    }
+
+private:
+    const QIcon &iconFor(const QSize &size)
+    {
+        if (!m_whole && size.width() <= m_smallSize && size.height() <= m_smallSize)
+            return m_small;
+        return whole();
+    }
+    const QIcon &whole()
+    {
+        if (!m_whole)
+            m_whole = m_makeWhole();
+        return *m_whole;
+    }
+
+    QIcon m_small;
+    int m_smallSize;
+    std::function<QIcon()> m_makeWhole;
+    std::optional<QIcon> m_whole;
+};
+
+// Whether `style` gives the tool bar's extension buttons the library's own
+// images: the styles built on the common style that draw no icons of their
+// own, with no desktop icon theme to look the icon up in.
+bool GivesLibraryExtensionImages(const QStyle *style)
+{
+    if (!style || (QGuiApplication::desktopSettingsAware() && !QIcon::themeName().isEmpty()))
+        return false;
+    const QString name = style->name();
+    return name == QLatin1String("fusion") || name == QLatin1String("windows");
+}
 
 class IconKeepingStyle : public QProxyStyle
 {
@@ -49,12 +160,34 @@ public:
         }
         if (const auto found = m_icons.constFind(key); found != m_icons.cend())
             return *found;
-        QIcon icon = QProxyStyle::standardIcon(which, option, widget);
+        QIcon icon = extensionIcon(which, option);
+        if (icon.isNull())
+            icon = QProxyStyle::standardIcon(which, option, widget);
         m_icons.insert(key, icon);
         return icon;
     }
 
 private:
+    // The tool bar's and the menu bar's extension button (every tool bar and
+    // menu bar asks for it when made) as the wrapped style would give it,
+    // read without the format search; null where that style may give another.
+    QIcon extensionIcon(StandardPixmap which, const QStyleOption *option) const
+    {
+        if ((which != SP_ToolBarHorizontalExtensionButton
+             && which != SP_ToolBarVerticalExtensionButton)
+            || !GivesLibraryExtensionImages(baseStyle()))
+            return QIcon();
+        if (which == SP_ToolBarVerticalExtensionButton)
+            return LibraryImageIcon(QStringLiteral("toolbar-ext-v"), {5, 10, 20});
+        // As the common style picks it: by the option's direction, else the
+        // application's.
+        const bool rightToLeft = option ? option->direction == Qt::RightToLeft
+                                        : QGuiApplication::isRightToLeft();
+        return LibraryImageIcon(rightToLeft ? QStringLiteral("toolbar-ext-h-rtl")
+                                            : QStringLiteral("toolbar-ext-h"),
+                                {8, 16, 32});
+    }
+
     // A style may draw the title bar's and the dock's buttons in the asking
     // widget's colours (kept by them); the others are the same images
     // wherever shown.
@@ -113,16 +246,14 @@ QIcon StyleImageIcon(QStyle::StandardPixmap which, const QWidget *widget)
             continue;
         // Each image added is read at once: the sizes a tool button or a
         // tree shows, at one and at two device pixels to a pixel.
-        QIcon icon;
-        for (int size : {16, 32}) {
-            if (size > 16 && !image.large)
-                break;
-            const QString file =
-                QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
-                    .arg(QLatin1String(image.name))
-                    .arg(size);
-            if (QFile::exists(file))
-                icon.addFile(file, QSize(size, size));
+        const QString name = QLatin1String(image.name);
+        QIcon icon = LibraryImageIcon(name, {16});
+        if (image.large && !icon.isNull()) {
+            if (qApp->devicePixelRatio() > 1.0)
+                icon = LibraryImageIcon(name, {16, 32});
+            else
+                icon = QIcon(new LargeWhenAskedIconEngine(
+                    icon, 16, [name] { return LibraryImageIcon(name, {16, 32}); }));
         }
         if (!icon.isNull())
             return icon;

@@ -318,13 +318,15 @@ TEST(CommandTable, EveryIdOnceWithItsPrompt)
     for (const CommandRow &row : CommandTable()) {
         EXPECT_TRUE(seen.insert(row.id).second) << row.id;
         EXPECT_NE(row.prompt, nullptr) << row.id;
+        EXPECT_EQ(FindCommandRow(row.id), &row) << row.id;
     }
     for (int id : {32770, 4309, 57632, 57643, 129, 130, 131, 4801, 4802, 149, 150, 151, 4101,
                    4105, 9000, 9079, 32935, 57603})
         EXPECT_TRUE(seen.count(id)) << id;
     EXPECT_EQ(CommandPrompt(32776), QStringLiteral("線の新規作成"));
     EXPECT_EQ(CommandPrompt(57643), QStringLiteral("直前に行った動作を元に戻す"));
-    EXPECT_EQ(FindCommandRow(1), nullptr);
+    for (int absent : {1, 0, -1, 99999})
+        EXPECT_EQ(FindCommandRow(absent), nullptr) << absent;
     EXPECT_EQ(EvaluateCommandRule(1, openForm()), CommandUi{});
 }
 

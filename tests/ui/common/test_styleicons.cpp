@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QProxyStyle>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -45,6 +47,57 @@ TEST(StyleIcons, MatchTheStylesOwnImages)
         ASSERT_FALSE(ours.isNull());
         for (int size : {12, 16, 32})
             EXPECT_EQ(imageOf(ours, size), imageOf(style, size)) << size << " px";
+    }
+}
+
+// An icon whose large image is read only when asked for: the small sizes, the
+// dimmed image and the icon drawn into a box first, then the large ones, as the
+// icon of both images read at once gives them.
+TEST(StyleIcons, ReadTheLargeImageWhenAskedFor)
+{
+    auto bothImages = [](const char *name) {
+        QIcon icon;
+        for (int size : {16, 32})
+            icon.addFile(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+                             .arg(QLatin1String(name))
+                             .arg(size),
+                         QSize(size, size));
+        return icon;
+    };
+    QWidget widget;
+    auto painted = [](const QIcon &icon, int box) {
+        QImage image(box, box, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        icon.paint(&painter, QRect(0, 0, box, box));
+        return image;
+    };
+    for (const auto &[which, name] : {std::pair{QStyle::SP_FileIcon, "file"},
+                                      std::pair{QStyle::SP_TrashIcon, "trash"}}) {
+        SCOPED_TRACE(name);
+        const QIcon ours = ui::StyleImageIcon(which, &widget);
+        const QIcon style = bothImages(name);
+        ASSERT_EQ(style.availableSizes().size(), 2);
+        for (int size : {8, 12, 16}) {
+            EXPECT_EQ(ours.actualSize(QSize(size, size)), style.actualSize(QSize(size, size)));
+            EXPECT_EQ(ours.pixmap(size, QIcon::Disabled).toImage(),
+                      style.pixmap(size, QIcon::Disabled).toImage())
+                << size << " px";
+            EXPECT_EQ(painted(ours, size), painted(style, size)) << size << " px";
+        }
+        EXPECT_EQ(painted(ours, 24), painted(style, 24));
+        EXPECT_EQ(ours.actualSize(QSize(48, 48)), style.actualSize(QSize(48, 48)));
+        EXPECT_EQ(imageOf(ours, 12), imageOf(style, 12)) << "the same once the large is read";
+        EXPECT_EQ(ours.availableSizes(), style.availableSizes());
+
+        // An image added to a copy is the copy's, as with any icon.
+        QPixmap red(64, 64);
+        red.fill(Qt::red);
+        QIcon extended = ui::StyleImageIcon(which, &widget);
+        extended.addPixmap(red);
+        EXPECT_EQ(extended.availableSizes().size(), 3);
+        EXPECT_EQ(imageOf(extended, 64).pixelColor(32, 32), QColor(Qt::red));
+        EXPECT_EQ(imageOf(extended, 16), imageOf(style, 16));
     }
 }
 
@@ -80,22 +133,39 @@ TEST(StyleIcons, ADesktopThemeDoesNotReplaceThem)
     EXPECT_EQ(ours, imageOf(widget.style()->standardIcon(QStyle::SP_ArrowRight, nullptr, &widget), 16));
 }
 
+// The application's style made the keeping one, and the plain style it
+// wraps beside it; the plain style is the application's again after.
+class KeepingStyle : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_before = QApplication::style()->name();
+        plain.reset(QStyleFactory::create(m_before));
+        ASSERT_NE(plain, nullptr);
+        ui::UseIconKeepingStyle();
+        keeping = QApplication::style();
+    }
+    void TearDown() override { QApplication::setStyle(QStyleFactory::create(m_before)); }
+
+    std::unique_ptr<QStyle> plain;
+    QStyle *keeping = nullptr;
+
+private:
+    QString m_before;
+};
+
 // The designer's style keeps the standard icons it gives: each image read
 // once, the same pixels as the style it wraps; the title bar's buttons, which
 // a style may draw in the asking widget's colours, and an arrow asked right
 // to left are made for their ask.
-TEST(StyleIcons, TheKeepingStyleGivesTheSameImagesOnce)
+TEST_F(KeepingStyle, GivesTheSameImagesOnce)
 {
-    const QString before = QApplication::style()->name();
-    std::unique_ptr<QStyle> plain(QStyleFactory::create(before));
-    ASSERT_NE(plain, nullptr);
-    ui::UseIconKeepingStyle();
-    QStyle *keeping = QApplication::style();
     ui::UseIconKeepingStyle();
     EXPECT_EQ(QApplication::style(), keeping) << "a second call keeps the style";
     const auto *proxy = qobject_cast<QProxyStyle *>(keeping);
     ASSERT_NE(proxy, nullptr);
-    EXPECT_EQ(proxy->baseStyle()->name(), before);
+    EXPECT_EQ(proxy->baseStyle()->name(), plain->name());
 
     QWidget widget;
     QStyleOption option;
@@ -128,8 +198,36 @@ TEST(StyleIcons, TheKeepingStyleGivesTheSameImagesOnce)
     EXPECT_EQ(mirrored,
               imageOf(plain->standardIcon(QStyle::SP_ArrowBack, &rightToLeft, &widget), 16));
     EXPECT_NE(mirrored, imageOf(keeping->standardIcon(QStyle::SP_ArrowBack, &option, &widget), 16));
+}
 
-    QApplication::setStyle(QStyleFactory::create(before));
+// The tool bar's and the menu bar's extension buttons, which the keeping
+// style reads itself: the wrapped style's images at every size, both ways.
+TEST_F(KeepingStyle, GivesTheExtensionButtonsTheWrappedStylesImages)
+{
+    QWidget widget;
+    QStyleOption leftToRight;
+    leftToRight.initFrom(&widget);
+    QStyleOption rightToLeft = leftToRight;
+    rightToLeft.direction = Qt::RightToLeft;
+    for (QStyle::StandardPixmap which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        for (const QStyleOption *option : {&leftToRight, &rightToLeft}) {
+            SCOPED_TRACE(testing::Message() << int(which) << (option == &rightToLeft ? " rtl" : ""));
+            const QIcon ours = keeping->standardIcon(which, option, &widget);
+            const QIcon style = plain->standardIcon(which, option, &widget);
+            ASSERT_FALSE(ours.isNull());
+            EXPECT_EQ(ours.availableSizes(), style.availableSizes());
+            for (int size : {5, 8, 10, 12, 14, 16, 20, 24, 32, 48})
+                EXPECT_EQ(imageOf(ours, size), imageOf(style, size)) << size << " px";
+        }
+    }
+    EXPECT_NE(imageOf(keeping->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton,
+                                            &rightToLeft, &widget),
+                      16),
+              imageOf(keeping->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton,
+                                            &leftToRight, &widget),
+                      16))
+        << "right to left points the other way";
 }
 
 } // namespace
