@@ -22,6 +22,7 @@
 #include <hpdf_pages.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -390,8 +391,9 @@ public:
     {
         std::uint64_t bits;
         std::memcpy(&bits, &v, sizeof bits);
-        auto &line = kept[(bits * 0x9E3779B97F4A7C15ull) >> 61];
-        static_assert(std::tuple_size_v<Kept> == 8, "the index takes three bits");
+        constexpr size_t places = std::tuple_size_v<Kept>;
+        static_assert(places >= 2 && (places & (places - 1)) == 0, "the index takes whole bits");
+        auto &line = kept[(bits * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(places))];
         if (line.length != 0 && line.bits == bits) {
             std::memcpy(m_p, line.text, line.length);
             m_p += line.length;

@@ -504,7 +504,9 @@ private:
     };
     std::array<StateLine, 8> m_charSpacingLines{};
     std::array<StateLine, 8> m_horizontalScaleLines{};
-    std::array<StateLine, 8> m_adjustmentTexts{};  // TJ's, three places
+    // TJ's, three places: a few values a font, but more fonts than eight
+    // places keep apart, each value's place found by a hash.
+    std::array<StateLine, 64> m_adjustmentTexts{};
     // fontState()'s cache: the font index, map mode and resolution it is for.
     std::vector<std::optional<FontState>> m_fontStates;
     int m_fontStateMapMode = 0;
