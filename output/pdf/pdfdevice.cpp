@@ -3078,10 +3078,11 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
 int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QString &source,
                        const int *advances)
 {
-    const bool opaque = (options & ETO_OPAQUE) || m_bkMode == OPAQUE;
     // An upright text without background or bars, the most of a page, goes
-    // the plain way at once: none of the forms below is for it.
-    if (m_page && !source.isEmpty() && m_plainTextPath && !opaque) {
+    // the plain way at once: none of the forms of the general way is for
+    // it, nor its frame.
+    if (m_page && !source.isEmpty() && m_plainTextPath && !(options & ETO_OPAQUE)
+        && m_bkMode != OPAQUE) {
         const FontState &font = fontState();
         if (font.angle == 0 && !font.vertical && !font.italic && !font.underline && !font.strike
             && font.font && font.widthScale > 0
@@ -3090,6 +3091,13 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
             return 1;
         }
     }
+    return generalTextOut(x, y, options, clip, source, advances);
+}
+
+int PdfDevice::generalTextOut(int x, int y, UINT options, const RECT *clip,
+                              const QString &source, const int *advances)
+{
+    const bool opaque = (options & ETO_OPAQUE) || m_bkMode == OPAQUE;
     // An embedded vertical face draws its punctuation in the forms vertical
     // writing uses, as the screens do; a named one leaves them to the
     // reader's vertical encoding, which picks the same forms.

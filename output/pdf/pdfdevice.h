@@ -336,6 +336,9 @@ private:
                      const int *ownWidths, const FontState &first);
     int textOut(int x, int y, UINT options, const RECT *clip, const QString &text,
                 const int *advances);
+    // The way of every text that the plain way does not take.
+    [[gnu::noinline]] int generalTextOut(int x, int y, UINT options, const RECT *clip,
+                                         const QString &text, const int *advances);
     // textOut for an upright, unturned text without slant, bars or a
     // background, every glyph's box known: the same content, worked out in
     // one pass. False, with nothing written, for a text that takes the
