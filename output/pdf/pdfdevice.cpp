@@ -457,6 +457,9 @@ public:
         m_p += 2;
     }
 
+    // Where the next byte goes.
+    char *at() const { return m_p; }
+
     void chars(const char *text, size_t length)
     {
         std::memcpy(m_p, text, length);
@@ -2855,12 +2858,16 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
     // The boxes matter only for a text that a clip rectangle may cut.
     const bool clipped = clip && !(clip->left == 0 && clip->top == 0 && clip->right == -1
                                    && clip->bottom == -1);
+    // A text that met a code for the first time (or a private-use one,
+    // asked each time) is not kept among the texts met again.
+    bool askedCode = false;
     // A glyph's entry, asked for the first time where the plain way has not
     // met its code; false for a private-use character, a run of its own.
     const auto glyphAt = [&](char16_t c, WidthTable::KnownBox &glyph) {
         glyph = glyphs[c];
         if (glyph.plain != 0)
             return true;
+        askedCode = true;
         if (eudc && isPrivateUse(c))
             return false;
         glyph = plainGlyph(pdfFont, c);
@@ -2882,21 +2889,7 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
             pen += hasAdvances ? double(advances[k]) : size * glyph.own / 1000.0 * stretch;
         }
     };
-    // What a pass over the glyphs finds: the heights (thousandths) and the
-    // least left and greatest right of the outlines drawn, for the bounds;
-    // the advances before the last glyph, and whether one was negative.
-    struct Scan {
-        bool ok = true;  // false: the text takes the general way
-        bool inked = false;
-        bool evenRun = true;
-        double even = 0;
-        int top = std::numeric_limits<int>::min(), bottom = std::numeric_limits<int>::max();
-        int leastLeft = std::numeric_limits<int>::max();
-        int mostRight = std::numeric_limits<int>::min();
-        qint64 run = 0;
-        int signs = 0;
-        bool escaped = false;  // a code has a byte escaped in a literal string
-    };
+    using Scan = PlainScan;
     // The loop is made for each of the four kinds of text (clipped or not,
     // with the layout's advances or the font's widths), so that a glyph
     // costs a look-up and the arithmetic its kind needs. What it finds is
@@ -2994,8 +2987,19 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
     };
     using Yes = std::true_type;
     using No = std::false_type;
-    const Scan found = clipped ? (advances ? scan(Yes(), Yes()) : scan(Yes(), No()))
-                               : (advances ? scan(No(), Yes()) : scan(No(), No()));
+    // A text met before in the same font, with the same advances and clipped
+    // alike, is found as it was, its codes' text with it.
+    const KeptTextKey key{pdfFont, size, stretch, chars, advances, count, clipped};
+    KeptText *kept = nullptr;
+    bool keep = false;
+    std::uint64_t hash = 0;
+    if (count >= 3 && count <= KeptText::kChars) {
+        hash = key.hash();
+        kept = keptText(key, hash, keep);
+    }
+    const Scan found = kept      ? kept->scan
+                       : clipped ? (advances ? scan(Yes(), Yes()) : scan(Yes(), No()))
+                                 : (advances ? scan(No(), Yes()) : scan(No(), No()));
     if (!found.ok)
         return false;
     const bool evenRun = found.evenRun;
@@ -3048,7 +3052,10 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
         w.number(pageX(x - 0.0 * font.ascent));
         w.number(pageY(y - yFlip * 1.0 * font.ascent));
         w.text("Td\n");
-        if (evenRun) {
+        char *const codesAt = w.at();
+        if (kept) {
+            w.chars(kept->body, kept->bodyLength);
+        } else if (evenRun) {
             w.text("(");
             if (found.escaped) {
                 for (qsizetype k = 0; k < count; ++k)
@@ -3069,10 +3076,50 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
             }
             w.text("] TJ\n");
         }
+        if (keep && !askedCode)
+            keepText(key, hash, found, codesAt, size_t(w.at() - codesAt));
         w.text("ET\n");
     }
     closeTextGroup(group);
     return true;
+}
+
+bool PdfDevice::sameKeptText(const KeptText &entry, const KeptTextKey &key)
+{
+    return entry.count == key.count && entry.font == key.font && entry.size == key.size
+           && entry.stretch == key.stretch && entry.clipped == key.clipped
+           && entry.hasAdvances == (key.advances != nullptr)
+           && std::memcmp(entry.chars, key.chars, size_t(key.count) * sizeof(char16_t)) == 0
+           && (!key.advances
+               || std::memcmp(entry.advances, key.advances, size_t(key.count) * sizeof(int))
+                      == 0);
+}
+
+void PdfDevice::makeKeptTexts()
+{
+    m_keptTexts.resize(kKeptTexts);
+    m_metTexts.assign(kMetTexts, 0);
+}
+
+void PdfDevice::keepText(const KeptTextKey &key, std::uint64_t hash, const PlainScan &scan,
+                         const char *codes, size_t length)
+{
+    if (length > sizeof(KeptText::body) || key.count > KeptText::kChars)
+        return;
+    KeptText &entry = m_keptTexts[size_t(hash >> 56) & (kKeptTexts - 1)];
+    entry.hash = hash;
+    entry.font = key.font;
+    entry.size = key.size;
+    entry.stretch = key.stretch;
+    entry.clipped = key.clipped;
+    entry.hasAdvances = key.advances != nullptr;
+    entry.count = std::uint8_t(key.count);
+    std::memcpy(entry.chars, key.chars, size_t(key.count) * sizeof(char16_t));
+    if (key.advances)
+        std::memcpy(entry.advances, key.advances, size_t(key.count) * sizeof(int));
+    entry.scan = scan;
+    entry.bodyLength = std::uint16_t(length);
+    std::memcpy(entry.body, codes, length);
 }
 
 int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QString &source,

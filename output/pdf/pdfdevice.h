@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <bitset>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <memory>
@@ -345,6 +346,89 @@ private:
     // general way.
     bool plainTextOut(int x, int y, const RECT *clip, QStringView text, const int *advances,
                       const FontState &font);
+    // What plainTextOut's pass over a text's glyphs finds: the heights
+    // (thousandths) and the least left and greatest right of the outlines
+    // drawn, for the bounds; the advances before the last glyph, and whether
+    // one was negative; whether every glyph moves by the same adjustment.
+    struct PlainScan {
+        bool ok = true;  // false: the text takes the general way
+        bool inked = false;
+        bool evenRun = true;
+        double even = 0;
+        int top = std::numeric_limits<int>::min(), bottom = std::numeric_limits<int>::max();
+        int leastLeft = std::numeric_limits<int>::max();
+        int mostRight = std::numeric_limits<int>::min();
+        qint64 run = 0;
+        int signs = 0;
+        bool escaped = false;  // a code has a byte escaped in a literal string
+    };
+    // The texts of a form repeat (a column's item names, its headings, small
+    // numbers): a short text met a second time is kept with its pass and the
+    // text of its codes (up to "ET"), which depend only on what is kept with
+    // them, and written from there when met again.
+    struct KeptTextKey {
+        HPDF_Font font;
+        double size, stretch;  // logical size and width scale
+        const char16_t *chars;
+        const int *advances;  // null: the font's widths
+        qsizetype count;
+        bool clipped;
+        // The font's and the codes' (four at a time, read as a word): the
+        // advances are told apart when the text is found.
+        [[gnu::always_inline]] std::uint64_t hash() const
+        {
+            constexpr std::uint64_t k = 0x9E3779B97F4A7C15ull;
+            auto h = (std::uint64_t(reinterpret_cast<quintptr>(font)) ^ std::uint64_t(count)) * k;
+            qsizetype i = 0;
+            for (; i + 4 <= count; i += 4) {
+                std::uint64_t word;
+                std::memcpy(&word, chars + i, sizeof word);
+                h = (h ^ word) * k;
+            }
+            for (; i < count; ++i)
+                h = (h ^ chars[i]) * k;
+            return h ^ (h >> 31);
+        }
+    };
+    struct KeptText {
+        static constexpr qsizetype kChars = 24;
+        std::uint64_t hash = 0;
+        HPDF_Font font = nullptr;
+        double size = 0, stretch = 0;
+        bool clipped = false, hasAdvances = false;
+        std::uint8_t count = 0;  // 0: nothing kept here
+        std::uint16_t bodyLength = 0;
+        char16_t chars[kChars];
+        int advances[kChars];
+        PlainScan scan;
+        char body[320];
+    };
+    static constexpr size_t kKeptTexts = 256;
+    static constexpr size_t kMetTexts = 4096;
+    // The kept text of the key, or null; `keep` then tells whether the text
+    // was met once before, to be kept this time.
+    [[gnu::always_inline]] KeptText *keptText(const KeptTextKey &key, std::uint64_t hash,
+                                              bool &keep)
+    {
+        if (m_keptTexts.empty())
+            makeKeptTexts();
+        KeptText &entry = m_keptTexts[size_t(hash >> 56) & (kKeptTexts - 1)];
+        if (entry.hash == hash && sameKeptText(entry, key))
+            return &entry;
+        // Kept the second time it is met: most texts of a page are met once.
+        std::uint32_t &met = m_metTexts[size_t(hash) & (kMetTexts - 1)];
+        const auto tag = std::uint32_t(hash >> 32) | 1;
+        keep = met == tag;
+        met = tag;
+        return nullptr;
+    }
+    // Whether the kept text is the key's (its hash told already).
+    static bool sameKeptText(const KeptText &entry, const KeptTextKey &key);
+    void makeKeptTexts();
+    void keepText(const KeptTextKey &key, std::uint64_t hash, const PlainScan &scan,
+                  const char *codes, size_t length);
+    std::vector<KeptText> m_keptTexts;
+    std::vector<std::uint32_t> m_metTexts;  // the hashes' tags of texts met once
     // A text's clip group: q and the rectangle's clip, closed by restoreState.
     void beginTextClip(const RECT &clip);
     // Where a text's ink lies against its clip rectangle.
