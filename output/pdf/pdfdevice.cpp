@@ -460,6 +460,15 @@ public:
     // Where the next byte goes.
     char *at() const { return m_p; }
 
+    // The first `length` bytes of a short text kept in an array, copied
+    // whole (one move of a known size, where the room allows it).
+    template <size_t N>
+    void kept(const char (&text)[N], size_t length)
+    {
+        std::memcpy(m_p, text, N);
+        m_p += length;
+    }
+
     void chars(const char *text, size_t length)
     {
         std::memcpy(m_p, text, length);
@@ -492,8 +501,9 @@ void writeStateLine(ContentBuffer &content, Lines &lines, double value, Make mak
     auto &line = lines[(bits * 0x9E3779B97F4A7C15ull) >> 61];
     static_assert(std::tuple_size_v<Lines> == 8, "the index takes three bits");
     ContentWriter w(content, kMaxPdfNumberLength + 8);
+    static_assert(sizeof line.text <= kMaxPdfNumberLength + 8);
     if (line.length != 0 && line.bits == bits) {
-        w.chars(line.text, line.length);
+        w.kept(line.text, line.length);
         return;
     }
     char made[kMaxPdfNumberLength + 8];
@@ -2340,10 +2350,8 @@ const PdfDevice::FontState &PdfDevice::newFontState()
     return *m_fontStates[slot];
 }
 
-void PdfDevice::writeCharSpacing(double spacing)
+void PdfDevice::writeCharSpacingLine(double spacing)
 {
-    if (std::fabs(m_textState.charSpacing - spacing) < 1e-9)
-        return;
     writeStateLine(m_content, m_charSpacingLines, spacing, [](char *out, double value) {
         out = writePdfNumber(out, value, 4, true);
         std::memcpy(out, " Tc\n", 4);
@@ -2396,7 +2404,8 @@ void PdfDevice::writeTextStateChanges(const FontState &font)
         LocalFont *local = localFont(font.font);
         if (!local)
             return;
-        const size_t nameLength = std::strlen(local->name);
+        const size_t nameLength =
+            local->size != font.size ? std::strlen(local->name) : size_t(kMaxPdfNumberLength);
         if (local->size != font.size && nameLength <= size_t(kMaxPdfNumberLength) - 6) {
             // "/F1 12.5 Tf" and a line end, made once for the size.
             char *p = local->line;
@@ -2410,7 +2419,8 @@ void PdfDevice::writeTextStateChanges(const FontState &font)
             local->size = font.size;
         }
         if (local->size == font.size) {
-            m_content.append(local->line, local->length);
+            ContentWriter w(m_content, sizeof local->line);
+            w.kept(local->line, local->length);
         } else {
             put("/");
             put(local->name);

@@ -307,7 +307,12 @@ private:
     }
     void writeTextStateChanges(const FontState &font);
     // Writes the character spacing (Tc, dots) when another is in force.
-    void writeCharSpacing(double spacing);
+    void writeCharSpacing(double spacing)
+    {
+        if (!(std::fabs(m_textState.charSpacing - spacing) < 1e-9))
+            writeCharSpacingLine(spacing);
+    }
+    void writeCharSpacingLine(double spacing);
     // Writes the horizontal scaling (Tz) of a stretch, to the four places a
     // text matrix gives it, when another is in force.
     void writeHorizontalScale(double stretch);
