@@ -3116,7 +3116,10 @@ void PdfDevice::keepText(const KeptTextKey &key, std::uint64_t hash, const Plain
 {
     if (length > sizeof(KeptText::body) || key.count > KeptText::kChars)
         return;
-    KeptText &entry = m_keptTexts[size_t(hash >> 56) & (kKeptTexts - 1)];
+    KeptText *const pair = &m_keptTexts[size_t(hash >> 55) & (kKeptTexts - 2)];
+    if (pair[0].count != 0)
+        pair[1] = pair[0];
+    KeptText &entry = pair[0];
     entry.hash = hash;
     entry.font = key.font;
     entry.size = key.size;

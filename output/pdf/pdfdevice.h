@@ -378,25 +378,33 @@ private:
         const int *advances;  // null: the font's widths
         qsizetype count;
         bool clipped;
-        // The font's and the codes' (four at a time, read as a word): the
-        // advances are told apart when the text is found.
+        // The font's and the codes', from three codes up: the first, middle
+        // and last four read as words, which cover a text of up to twelve;
+        // a longer one, and the advances, are told apart when it is found.
         [[gnu::always_inline]] std::uint64_t hash() const
         {
             constexpr std::uint64_t k = 0x9E3779B97F4A7C15ull;
-            auto h = (std::uint64_t(reinterpret_cast<quintptr>(font)) ^ std::uint64_t(count)) * k;
-            qsizetype i = 0;
-            for (; i + 4 <= count; i += 4) {
-                std::uint64_t word;
-                std::memcpy(&word, chars + i, sizeof word);
-                h = (h ^ word) * k;
+            std::uint64_t head = 0, middle = 0, tail = 0;
+            if (count >= 4) {
+                std::memcpy(&head, chars, sizeof head);
+                std::memcpy(&middle, chars + (count - 4) / 2, sizeof middle);
+                std::memcpy(&tail, chars + count - 4, sizeof tail);
+            } else {
+                std::uint32_t first, last;
+                std::memcpy(&first, chars, sizeof first);
+                std::memcpy(&last, chars + count - 2, sizeof last);
+                head = first;
+                tail = last;
             }
-            for (; i < count; ++i)
-                h = (h ^ chars[i]) * k;
+            auto h = (std::uint64_t(reinterpret_cast<quintptr>(font)) ^ std::uint64_t(count)) * k;
+            h = (h ^ head) * k;
+            h = (h ^ middle) * k;
+            h = (h ^ tail) * k;
             return h ^ (h >> 31);
         }
     };
     struct KeptText {
-        static constexpr qsizetype kChars = 24;
+        static constexpr qsizetype kChars = 16;
         std::uint64_t hash = 0;
         HPDF_Font font = nullptr;
         double size = 0, stretch = 0;
@@ -406,9 +414,10 @@ private:
         char16_t chars[kChars];
         int advances[kChars];
         PlainScan scan;
-        char body[320];
+        char body[224];
     };
-    static constexpr size_t kKeptTexts = 256;
+    // Two places a hash, the one kept last first.
+    static constexpr size_t kKeptTexts = 512;
     static constexpr size_t kMetTexts = 4096;
     // The kept text of the key, or null; `keep` then tells whether the text
     // was met once before, to be kept this time.
@@ -417,9 +426,11 @@ private:
     {
         if (m_keptTexts.empty())
             makeKeptTexts();
-        KeptText &entry = m_keptTexts[size_t(hash >> 56) & (kKeptTexts - 1)];
-        if (entry.hash == hash && sameKeptText(entry, key))
-            return &entry;
+        KeptText *const pair = &m_keptTexts[size_t(hash >> 55) & (kKeptTexts - 2)];
+        if (pair[0].hash == hash && sameKeptText(pair[0], key))
+            return &pair[0];
+        if (pair[1].hash == hash && sameKeptText(pair[1], key))
+            return &pair[1];
         // Kept the second time it is met: most texts of a page are met once.
         std::uint32_t &met = m_metTexts[size_t(hash) & (kMetTexts - 1)];
         const auto tag = std::uint32_t(hash >> 32) | 1;
