@@ -3037,13 +3037,29 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
             fit = fitIn(*clip, x0, x1, y0, y1);
             across = fit.across;
         }
+        // Else the first glyph's outline at its pen, 0, and (with advances)
+        // the last one's at the run lie within the outlines' extremes, made
+        // as the glyph-by-glyph pass makes them: where either reaches out of
+        // the rectangle across, so do the outlines.
         if (!across) {
-            if (advances)
-                exactAcross(Yes());
-            else
-                exactAcross(No());
-            const double x0 = x + left - margin, x1 = x + right + margin;
-            fit = fitIn(*clip, x0, x1, y0, y1);
+            const WidthTable::KnownBox first = glyphs[chars[0]];
+            const WidthTable::KnownBox last = glyphs[chars[count - 1]];
+            const double least = std::min(clip->left, clip->right);
+            const double most = std::max(clip->left, clip->right);
+            const bool out =
+                ((first.plain & 3) == 3 && x + (0.0 + first.left * em * stretch) - margin < least)
+                || (advances && (last.plain & 3) == 3
+                    && x + (double(found.run) + last.right * em * stretch) + margin > most);
+            if (out) {
+                fit = InkFit{false, false};
+            } else {
+                if (advances)
+                    exactAcross(Yes());
+                else
+                    exactAcross(No());
+                const double x0 = x + left - margin, x1 = x + right + margin;
+                fit = fitIn(*clip, x0, x1, y0, y1);
+            }
         }
     }
     const bool reopened = clipped && reopenTextBand(clip, fit);
