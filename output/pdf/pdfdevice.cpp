@@ -22,6 +22,7 @@
 #include <hpdf_pages.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -384,8 +385,9 @@ public:
     {
         std::uint64_t bits;
         std::memcpy(&bits, &v, sizeof bits);
-        auto &line = kept[(bits * 0x9E3779B97F4A7C15ull) >> 61];
-        static_assert(std::tuple_size_v<Kept> == 8, "the index takes three bits");
+        constexpr size_t places = std::tuple_size_v<Kept>;
+        static_assert(places >= 2 && (places & (places - 1)) == 0, "the index takes whole bits");
+        auto &line = kept[(bits * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(places))];
         if (line.length != 0 && line.bits == bits) {
             std::memcpy(m_p, line.text, line.length);
             m_p += line.length;
@@ -449,6 +451,18 @@ public:
         m_p += 2;
     }
 
+    // Where the next byte goes.
+    char *at() const { return m_p; }
+
+    // The first `length` bytes of a short text kept in an array, copied
+    // whole (one move of a known size, where the room allows it).
+    template <size_t N>
+    void kept(const char (&text)[N], size_t length)
+    {
+        std::memcpy(m_p, text, N);
+        m_p += length;
+    }
+
     void chars(const char *text, size_t length)
     {
         std::memcpy(m_p, text, length);
@@ -481,8 +495,9 @@ void writeStateLine(ContentBuffer &content, Lines &lines, double value, Make mak
     auto &line = lines[(bits * 0x9E3779B97F4A7C15ull) >> 61];
     static_assert(std::tuple_size_v<Lines> == 8, "the index takes three bits");
     ContentWriter w(content, kMaxPdfNumberLength + 8);
+    static_assert(sizeof line.text <= kMaxPdfNumberLength + 8);
     if (line.length != 0 && line.bits == bits) {
-        w.chars(line.text, line.length);
+        w.kept(line.text, line.length);
         return;
     }
     char made[kMaxPdfNumberLength + 8];
@@ -2298,10 +2313,8 @@ const PdfDevice::FontState &PdfDevice::newFontState()
     return *m_fontStates[slot];
 }
 
-void PdfDevice::writeCharSpacing(double spacing)
+void PdfDevice::writeCharSpacingLine(double spacing)
 {
-    if (std::fabs(m_textState.charSpacing - spacing) < 1e-9)
-        return;
     writeStateLine(m_content, m_charSpacingLines, spacing, [](char *out, double value) {
         out = writePdfNumber(out, value, 4, true);
         std::memcpy(out, " Tc\n", 4);
@@ -2354,7 +2367,8 @@ void PdfDevice::writeTextStateChanges(const FontState &font)
         LocalFont *local = localFont(font.font);
         if (!local)
             return;
-        const size_t nameLength = std::strlen(local->name);
+        const size_t nameLength =
+            local->size != font.size ? std::strlen(local->name) : size_t(kMaxPdfNumberLength);
         if (local->size != font.size && nameLength <= size_t(kMaxPdfNumberLength) - 6) {
             // "/F1 12.5 Tf" and a line end, made once for the size.
             char *p = local->line;
@@ -2368,7 +2382,8 @@ void PdfDevice::writeTextStateChanges(const FontState &font)
             local->size = font.size;
         }
         if (local->size == font.size) {
-            m_content.append(local->line, local->length);
+            ContentWriter w(m_content, sizeof local->line);
+            w.kept(local->line, local->length);
         } else {
             put("/");
             put(local->name);
@@ -2816,12 +2831,16 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
     // The boxes matter only for a text that a clip rectangle may cut.
     const bool clipped = clip && !(clip->left == 0 && clip->top == 0 && clip->right == -1
                                    && clip->bottom == -1);
+    // A text that met a code for the first time (or a private-use one,
+    // asked each time) is not kept among the texts met again.
+    bool askedCode = false;
     // A glyph's entry, asked for the first time where the plain way has not
     // met its code; false for a private-use character, a run of its own.
     const auto glyphAt = [&](char16_t c, WidthTable::KnownBox &glyph) {
         glyph = glyphs[c];
         if (glyph.plain != 0)
             return true;
+        askedCode = true;
         if (eudc && isPrivateUse(c))
             return false;
         glyph = plainGlyph(pdfFont, c);
@@ -2843,21 +2862,7 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
             pen += hasAdvances ? double(advances[k]) : size * glyph.own / 1000.0 * stretch;
         }
     };
-    // What a pass over the glyphs finds: the heights (thousandths) and the
-    // least left and greatest right of the outlines drawn, for the bounds;
-    // the advances before the last glyph, and whether one was negative.
-    struct Scan {
-        bool ok = true;  // false: the text takes the general way
-        bool inked = false;
-        bool evenRun = true;
-        double even = 0;
-        int top = std::numeric_limits<int>::min(), bottom = std::numeric_limits<int>::max();
-        int leastLeft = std::numeric_limits<int>::max();
-        int mostRight = std::numeric_limits<int>::min();
-        qint64 run = 0;
-        int signs = 0;
-        bool escaped = false;  // a code has a byte escaped in a literal string
-    };
+    using Scan = PlainScan;
     // The loop is made for each of the four kinds of text (clipped or not,
     // with the layout's advances or the font's widths), so that a glyph
     // costs a look-up and the arithmetic its kind needs. What it finds is
@@ -2955,8 +2960,19 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
     };
     using Yes = std::true_type;
     using No = std::false_type;
-    const Scan found = clipped ? (advances ? scan(Yes(), Yes()) : scan(Yes(), No()))
-                               : (advances ? scan(No(), Yes()) : scan(No(), No()));
+    // A text met before in the same font, with the same advances and clipped
+    // alike, is found as it was, its codes' text with it.
+    const KeptTextKey key{pdfFont, size, stretch, chars, advances, count, clipped};
+    KeptText *kept = nullptr;
+    bool keep = false;
+    std::uint64_t hash = 0;
+    if (count >= 3 && count <= KeptText::kChars) {
+        hash = key.hash();
+        kept = keptText(key, hash, keep);
+    }
+    const Scan found = kept      ? kept->scan
+                       : clipped ? (advances ? scan(Yes(), Yes()) : scan(Yes(), No()))
+                                 : (advances ? scan(No(), Yes()) : scan(No(), No()));
     if (!found.ok)
         return false;
     const bool evenRun = found.evenRun;
@@ -2984,13 +3000,29 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
             fit = fitIn(*clip, x0, x1, y0, y1);
             across = fit.across;
         }
+        // Else the first glyph's outline at its pen, 0, and (with advances)
+        // the last one's at the run lie within the outlines' extremes, made
+        // as the glyph-by-glyph pass makes them: where either reaches out of
+        // the rectangle across, so do the outlines.
         if (!across) {
-            if (advances)
-                exactAcross(Yes());
-            else
-                exactAcross(No());
-            const double x0 = x + left - margin, x1 = x + right + margin;
-            fit = fitIn(*clip, x0, x1, y0, y1);
+            const WidthTable::KnownBox first = glyphs[chars[0]];
+            const WidthTable::KnownBox last = glyphs[chars[count - 1]];
+            const double least = std::min(clip->left, clip->right);
+            const double most = std::max(clip->left, clip->right);
+            const bool out =
+                ((first.plain & 3) == 3 && x + (0.0 + first.left * em * stretch) - margin < least)
+                || (advances && (last.plain & 3) == 3
+                    && x + (double(found.run) + last.right * em * stretch) + margin > most);
+            if (out) {
+                fit = InkFit{false, false};
+            } else {
+                if (advances)
+                    exactAcross(Yes());
+                else
+                    exactAcross(No());
+                const double x0 = x + left - margin, x1 = x + right + margin;
+                fit = fitIn(*clip, x0, x1, y0, y1);
+            }
         }
     }
     const bool reopened = clipped && reopenTextBand(clip, fit);
@@ -3009,7 +3041,10 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
         w.number(pageX(x - 0.0 * font.ascent));
         w.number(pageY(y - yFlip * 1.0 * font.ascent));
         w.text("Td\n");
-        if (evenRun) {
+        char *const codesAt = w.at();
+        if (kept) {
+            w.chars(kept->body, kept->bodyLength);
+        } else if (evenRun) {
             w.text("(");
             if (found.escaped) {
                 for (qsizetype k = 0; k < count; ++k)
@@ -3030,19 +3065,63 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
             }
             w.text("] TJ\n");
         }
+        if (keep && !askedCode)
+            keepText(key, hash, found, codesAt, size_t(w.at() - codesAt));
         w.text("ET\n");
     }
     closeTextGroup(group);
     return true;
 }
 
+bool PdfDevice::sameKeptText(const KeptText &entry, const KeptTextKey &key)
+{
+    return entry.count == key.count && entry.font == key.font && entry.size == key.size
+           && entry.stretch == key.stretch && entry.clipped == key.clipped
+           && entry.hasAdvances == (key.advances != nullptr)
+           && std::memcmp(entry.chars, key.chars, size_t(key.count) * sizeof(char16_t)) == 0
+           && (!key.advances
+               || std::memcmp(entry.advances, key.advances, size_t(key.count) * sizeof(int))
+                      == 0);
+}
+
+void PdfDevice::makeKeptTexts()
+{
+    m_keptTexts.resize(kKeptTexts);
+    m_metTexts.assign(kMetTexts, 0);
+}
+
+void PdfDevice::keepText(const KeptTextKey &key, std::uint64_t hash, const PlainScan &scan,
+                         const char *codes, size_t length)
+{
+    if (length > sizeof(KeptText::body) || key.count > KeptText::kChars)
+        return;
+    KeptText *const pair = &m_keptTexts[size_t(hash >> 55) & (kKeptTexts - 2)];
+    if (pair[0].count != 0)
+        pair[1] = pair[0];
+    KeptText &entry = pair[0];
+    entry.hash = hash;
+    entry.font = key.font;
+    entry.size = key.size;
+    entry.stretch = key.stretch;
+    entry.clipped = key.clipped;
+    entry.hasAdvances = key.advances != nullptr;
+    entry.count = std::uint8_t(key.count);
+    std::memcpy(entry.chars, key.chars, size_t(key.count) * sizeof(char16_t));
+    if (key.advances)
+        std::memcpy(entry.advances, key.advances, size_t(key.count) * sizeof(int));
+    entry.scan = scan;
+    entry.bodyLength = std::uint16_t(length);
+    std::memcpy(entry.body, codes, length);
+}
+
 int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QString &source,
                        const int *advances)
 {
-    const bool opaque = (options & ETO_OPAQUE) || m_bkMode == OPAQUE;
     // An upright text without background or bars, the most of a page, goes
-    // the plain way at once: none of the forms below is for it.
-    if (m_page && !source.isEmpty() && m_plainTextPath && !opaque) {
+    // the plain way at once: none of the forms of the general way is for
+    // it, nor its frame.
+    if (m_page && !source.isEmpty() && m_plainTextPath && !(options & ETO_OPAQUE)
+        && m_bkMode != OPAQUE) {
         const FontState &font = fontState();
         if (font.angle == 0 && !font.vertical && !font.italic && !font.underline && !font.strike
             && font.font && font.widthScale > 0
@@ -3051,6 +3130,13 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
             return 1;
         }
     }
+    return generalTextOut(x, y, options, clip, source, advances);
+}
+
+int PdfDevice::generalTextOut(int x, int y, UINT options, const RECT *clip,
+                              const QString &source, const int *advances)
+{
+    const bool opaque = (options & ETO_OPAQUE) || m_bkMode == OPAQUE;
     // An embedded vertical face draws its punctuation in the forms vertical
     // writing uses, as the screens do; a named one leaves them to the
     // reader's vertical encoding, which picks the same forms.

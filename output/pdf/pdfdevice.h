@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <bitset>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <memory>
@@ -306,7 +307,12 @@ private:
     }
     void writeTextStateChanges(const FontState &font);
     // Writes the character spacing (Tc, dots) when another is in force.
-    void writeCharSpacing(double spacing);
+    void writeCharSpacing(double spacing)
+    {
+        if (!(std::fabs(m_textState.charSpacing - spacing) < 1e-9))
+            writeCharSpacingLine(spacing);
+    }
+    void writeCharSpacingLine(double spacing);
     // Writes the horizontal scaling (Tz) of a stretch, to the four places a
     // text matrix gives it, when another is in force.
     void writeHorizontalScale(double stretch);
@@ -336,12 +342,109 @@ private:
                      const int *ownWidths, const FontState &first);
     int textOut(int x, int y, UINT options, const RECT *clip, const QString &text,
                 const int *advances);
+    // The way of every text that the plain way does not take.
+    [[gnu::noinline]] int generalTextOut(int x, int y, UINT options, const RECT *clip,
+                                         const QString &text, const int *advances);
     // textOut for an upright, unturned text without slant, bars or a
     // background, every glyph's box known: the same content, worked out in
     // one pass. False, with nothing written, for a text that takes the
     // general way.
     bool plainTextOut(int x, int y, const RECT *clip, QStringView text, const int *advances,
                       const FontState &font);
+    // What plainTextOut's pass over a text's glyphs finds: the heights
+    // (thousandths) and the least left and greatest right of the outlines
+    // drawn, for the bounds; the advances before the last glyph, and whether
+    // one was negative; whether every glyph moves by the same adjustment.
+    struct PlainScan {
+        bool ok = true;  // false: the text takes the general way
+        bool inked = false;
+        bool evenRun = true;
+        double even = 0;
+        int top = std::numeric_limits<int>::min(), bottom = std::numeric_limits<int>::max();
+        int leastLeft = std::numeric_limits<int>::max();
+        int mostRight = std::numeric_limits<int>::min();
+        qint64 run = 0;
+        int signs = 0;
+        bool escaped = false;  // a code has a byte escaped in a literal string
+    };
+    // The texts of a form repeat (a column's item names, its headings, small
+    // numbers): a short text met a second time is kept with its pass and the
+    // text of its codes (up to "ET"), which depend only on what is kept with
+    // them, and written from there when met again.
+    struct KeptTextKey {
+        HPDF_Font font;
+        double size, stretch;  // logical size and width scale
+        const char16_t *chars;
+        const int *advances;  // null: the font's widths
+        qsizetype count;
+        bool clipped;
+        // The font's and the codes', from three codes up: the first, middle
+        // and last four read as words, which cover a text of up to twelve;
+        // a longer one, and the advances, are told apart when it is found.
+        [[gnu::always_inline]] std::uint64_t hash() const
+        {
+            constexpr std::uint64_t k = 0x9E3779B97F4A7C15ull;
+            std::uint64_t head = 0, middle = 0, tail = 0;
+            if (count >= 4) {
+                std::memcpy(&head, chars, sizeof head);
+                std::memcpy(&middle, chars + (count - 4) / 2, sizeof middle);
+                std::memcpy(&tail, chars + count - 4, sizeof tail);
+            } else {
+                std::uint32_t first, last;
+                std::memcpy(&first, chars, sizeof first);
+                std::memcpy(&last, chars + count - 2, sizeof last);
+                head = first;
+                tail = last;
+            }
+            auto h = (std::uint64_t(reinterpret_cast<quintptr>(font)) ^ std::uint64_t(count)) * k;
+            h = (h ^ head) * k;
+            h = (h ^ middle) * k;
+            h = (h ^ tail) * k;
+            return h ^ (h >> 31);
+        }
+    };
+    struct KeptText {
+        static constexpr qsizetype kChars = 16;
+        std::uint64_t hash = 0;
+        HPDF_Font font = nullptr;
+        double size = 0, stretch = 0;
+        bool clipped = false, hasAdvances = false;
+        std::uint8_t count = 0;  // 0: nothing kept here
+        std::uint16_t bodyLength = 0;
+        char16_t chars[kChars];
+        int advances[kChars];
+        PlainScan scan;
+        char body[224];
+    };
+    // Two places a hash, the one kept last first.
+    static constexpr size_t kKeptTexts = 512;
+    static constexpr size_t kMetTexts = 4096;
+    // The kept text of the key, or null; `keep` then tells whether the text
+    // was met once before, to be kept this time.
+    [[gnu::always_inline]] KeptText *keptText(const KeptTextKey &key, std::uint64_t hash,
+                                              bool &keep)
+    {
+        if (m_keptTexts.empty())
+            makeKeptTexts();
+        KeptText *const pair = &m_keptTexts[size_t(hash >> 55) & (kKeptTexts - 2)];
+        if (pair[0].hash == hash && sameKeptText(pair[0], key))
+            return &pair[0];
+        if (pair[1].hash == hash && sameKeptText(pair[1], key))
+            return &pair[1];
+        // Kept the second time it is met: most texts of a page are met once.
+        std::uint32_t &met = m_metTexts[size_t(hash) & (kMetTexts - 1)];
+        const auto tag = std::uint32_t(hash >> 32) | 1;
+        keep = met == tag;
+        met = tag;
+        return nullptr;
+    }
+    // Whether the kept text is the key's (its hash told already).
+    static bool sameKeptText(const KeptText &entry, const KeptTextKey &key);
+    void makeKeptTexts();
+    void keepText(const KeptTextKey &key, std::uint64_t hash, const PlainScan &scan,
+                  const char *codes, size_t length);
+    std::vector<KeptText> m_keptTexts;
+    std::vector<std::uint32_t> m_metTexts;  // the hashes' tags of texts met once
     // A text's clip group: q and the rectangle's clip, closed by restoreState.
     void beginTextClip(const RECT &clip);
     // Where a text's ink lies against its clip rectangle.
@@ -499,7 +602,9 @@ private:
     };
     std::array<StateLine, 8> m_charSpacingLines{};
     std::array<StateLine, 8> m_horizontalScaleLines{};
-    std::array<StateLine, 8> m_adjustmentTexts{};  // TJ's, three places
+    // TJ's, three places: a few values a font, but more fonts than eight
+    // places keep apart, each value's place found by a hash.
+    std::array<StateLine, 64> m_adjustmentTexts{};
     // fontState()'s cache: the font index, map mode and resolution it is for.
     std::vector<std::optional<FontState>> m_fontStates;
     int m_fontStateMapMode = 0;

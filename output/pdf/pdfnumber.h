@@ -51,7 +51,7 @@ public:
     }
 
 private:
-    static constexpr int kBits = 10;
+    static constexpr int kBits = 12;
     struct Entry {
         std::uint64_t bits = 0;
         char text[7] = {};

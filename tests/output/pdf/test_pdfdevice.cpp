@@ -12,6 +12,7 @@
 #include <hpdf_objects.h>
 #include <hpdf_streams.h>
 
+#include <array>
 #include <clocale>
 #include <map>
 #include <set>
@@ -848,6 +849,54 @@ TEST(PdfDevice, OnePassTextWritesWhatTheGeneralWayWrites)
     }
 }
 
+// The content `draw` writes on a page the one-pass way and the general way,
+// the texts without background.
+template <typename Draw>
+std::array<QByteArray, 2> contentBothWays(Draw draw)
+{
+    std::array<QByteArray, 2> written;
+    for (const bool plain : {true, false}) {
+        Document doc;
+        doc.page();
+        doc.device->setPlainTextPath(plain);
+        doc.dc.SetBkMode(TRANSPARENT);
+        draw(doc);
+        written[plain ? 0 : 1] = doc.device->pageContent();
+    }
+    return written;
+}
+
+// A column's texts repeat: a text met again is written from what was kept
+// of it. The same codes with other advances, in a narrowed font or unclipped
+// are other texts: each is written as the general way writes it.
+TEST(PdfDevice, TextsMetAgainWriteWhatTheGeneralWayWrites)
+{
+    const GDIOBJINFO font = describedMincho(0, 400);
+    const GDIOBJINFO narrowed = describedMincho(12, 400);
+    ASSERT_FALSE(font.face.filePath.isEmpty()) << "the IPA fonts are missing";
+    const RECT cell{-100, 100, 2000, -200};
+    const std::vector<int> uneven{40, 30, 40, 30}, other{40, 30, 30, 40};
+    const QString text = QStringLiteral("請A求B");
+    const auto written = contentBothWays([&](Document &doc) {
+        int y = 0;
+        const auto draw = [&](const GDIOBJINFO &f, bool clipped, const std::vector<int> *advances) {
+            doc.device->SelectObject(f);
+            doc.dc.ExtTextOut(0, y, clipped ? ETO_CLIPPED : 0, clipped ? &cell : nullptr, text,
+                              advances ? advances->data() : nullptr);
+            y -= 60;
+        };
+        for (int round = 0; round < 3; ++round) {
+            draw(font, true, &uneven);
+            draw(font, true, &other);
+            draw(font, false, &uneven);
+            draw(narrowed, true, &uneven);
+            draw(font, true, nullptr);
+        }
+    });
+    EXPECT_EQ(written[0], written[1]);
+    EXPECT_TRUE(written[0].contains("TJ\n"));
+}
+
 // Whether a clipped text's ink lies across its cell is first told from the
 // least left and greatest right of its glyphs' outlines, placed at the
 // text's first and last pen; where that cannot tell (or an advance goes
@@ -856,16 +905,11 @@ TEST(PdfDevice, OnePassTextWritesWhatTheGeneralWayWrites)
 // decision is the general way's.
 TEST(PdfDevice, OnePassTextTellsTheClipAsTheGeneralWay)
 {
+    const GDIOBJINFO font = describedMincho(0, 400);
+    ASSERT_FALSE(font.face.filePath.isEmpty()) << "the IPA fonts are missing";
     const std::vector<int> forward{60, 4, 4}, back{60, -30, 4}, narrowFirst{4, 4, 60};
-    QByteArray written[2];
-    for (const bool plain : {true, false}) {
-        Document doc;
-        doc.page();
-        doc.device->setPlainTextPath(plain);
-        const GDIOBJINFO font = describedMincho(0, 400);
-        ASSERT_FALSE(font.face.filePath.isEmpty()) << "the IPA fonts are missing";
+    const auto written = contentBothWays([&](Document &doc) {
         doc.device->SelectObject(font);
-        doc.dc.SetBkMode(TRANSPARENT);
         const struct {
             QString text;
             const std::vector<int> *advances;
@@ -879,8 +923,7 @@ TEST(PdfDevice, OnePassTextTellsTheClipAsTheGeneralWay)
                     doc.dc.ExtTextOut(0, 0, ETO_CLIPPED, clip, t.text, t.advances->data());
             }
         }
-        written[plain ? 0 : 1] = doc.device->pageContent();
-    }
+    });
     EXPECT_EQ(written[0], written[1]);
     // Texts were cut and texts were not: both answers were met.
     EXPECT_TRUE(written[0].contains("re W n\n"));
