@@ -306,31 +306,61 @@ QSize FormPaperSize(const CShowCtrl &engine)
 
 namespace {
 
+// Larger than the bitmap limits allow at `dpi`: grows with the resolution.
+bool paperTooLarge(const QSize &paper, int dpi)
+{
+    const long long width = toPixels(paper.width(), dpi);
+    const long long height = toPixels(paper.height(), dpi);
+    return width > kMaxBitmapSide || height > kMaxBitmapSide || width * height > kMaxBitmapPixels;
+}
+
+// Less than a pixel across or down at `dpi`: shrinks with the resolution.
+bool paperTooSmall(const QSize &paper, int dpi)
+{
+    return toPixels(paper.width(), dpi) < 1 || toPixels(paper.height(), dpi) < 1;
+}
+
 bool paperFits(const QSize &paper, int dpi)
 {
     if (dpi < 1 || dpi > kMaxRenderDpi || paper.width() <= 0 || paper.height() <= 0)
         return false;
-    const long long width = toPixels(paper.width(), dpi);
-    const long long height = toPixels(paper.height(), dpi);
-    return width >= 1 && height >= 1 && width <= kMaxBitmapSide && height <= kMaxBitmapSide
-        && width * height <= kMaxBitmapPixels;
+    return !paperTooSmall(paper, dpi) && !paperTooLarge(paper, dpi);
 }
 
 } // namespace
 
 int MaxPaperDpi(const CShowCtrl &engine)
 {
+    // A small paper is not too large at a low resolution, only less than a
+    // pixel: that limit is MinPaperDpi's, and this one is the bitmap's.
     const QSize paper = FormPaperSize(engine);
-    if (!paperFits(paper, 1))
+    if (paper.width() <= 0 || paper.height() <= 0 || paperTooLarge(paper, 1))
         return 0;
     // The image grows with the resolution: the last one that fits.
     int low = 1, high = kMaxRenderDpi;
     while (low < high) {
         const int middle = low + (high - low + 1) / 2;
-        if (paperFits(paper, middle))
+        if (!paperTooLarge(paper, middle))
             low = middle;
         else
             high = middle - 1;
+    }
+    return low;
+}
+
+int MinPaperDpi(const CShowCtrl &engine)
+{
+    const QSize paper = FormPaperSize(engine);
+    if (paper.width() <= 0 || paper.height() <= 0 || paperTooSmall(paper, kMaxRenderDpi))
+        return 0;
+    // The first resolution at which both sides reach a pixel.
+    int low = 1, high = kMaxRenderDpi;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (paperTooSmall(paper, middle))
+            low = middle + 1;
+        else
+            high = middle;
     }
     return low;
 }

@@ -192,7 +192,8 @@ QString invoiceOnPaper(const QTemporaryDir &dir, const QByteArray &paperLine)
 
 // The paper decides what can be drawn: a user paper without a size is no
 // size (not "too large"); an unknown paper name is drawn on A4 and said so;
-// the resolution is limited by what the paper's image may hold.
+// the resolution is limited by what the paper's image may hold, and from
+// below by a pixel on its shorter side; a small paper is small, not large.
 TEST(FormtoolRender, PaperProblemsAreNamed)
 {
     QTemporaryDir dir;
@@ -201,17 +202,24 @@ TEST(FormtoolRender, PaperProblemsAreNamed)
         QByteArray paperLine;
         QString dpi;
         int exitCode;
-        const char *says;  // on stderr
+        const char *says;  // on stderr; null: nothing
+        QSize image;       // drawn
     };
     const Case cases[] = {
         {"user paper of no size", QByteArray("ユーザー,0,0,0,0"), QStringLiteral("100"), 1,
-         "must be above 0"},
+         "must be above 0", {}},
         {"user paper of negative size", QByteArray("ユーザー,0,-10,2100,0"),
-         QStringLiteral("100"), 1, "must be above 0"},
+         QStringLiteral("100"), 1, "must be above 0", {}},
         {"unknown name", QByteArray("Q7,0,2970,2100,0"), QStringLiteral("100"), 0,
-         "paper \"Q7\" is not known; drawn on A4"},
+         "paper \"Q7\" is not known; drawn on A4", QSize(827, 1169)},
         {"A4 beyond its limit", QByteArray("A4,0,2970,2100,0"), QStringLiteral("900"), 1,
-         "--dpi 900 is too high for this paper (210 x 297 mm): at most 833"},
+         "--dpi 900 is too high for this paper (210 x 297 mm): at most 833", {}},
+        // 0.5 mm is 1.97 pixels at 100 dpi; 2 mm is 0.39 of a pixel at 5 dpi
+        // and first reaches one (0.55) at 7.
+        {"user paper of half a millimetre", QByteArray("ユーザー,0,5,5,0"),
+         QStringLiteral("100"), 0, nullptr, QSize(2, 2)},
+        {"user paper under a pixel", QByteArray("ユーザー,0,20,20,0"), QStringLiteral("5"), 1,
+         "--dpi 5 is too low for this paper (2 x 2 mm): at least 7", {}},
     };
     for (const Case &c : cases) {
         const QString form = invoiceOnPaper(dir, c.paperLine);
@@ -221,15 +229,26 @@ TEST(FormtoolRender, PaperProblemsAreNamed)
         const auto run = RunFormtool({QStringLiteral("render"), form, png, QStringLiteral("--dpi"),
                                       c.dpi});
         EXPECT_EQ(run.exitCode, c.exitCode) << c.what << ": " << run.errors.toStdString();
-        EXPECT_EQ(testsupport::FormtoolMessageLines(run.errors), 1)
+        EXPECT_EQ(testsupport::FormtoolMessageLines(run.errors), c.says ? 1 : 0)
             << c.what << ": " << run.errors.toStdString();
-        EXPECT_TRUE(run.errors.contains(QString::fromUtf8(c.says)))
-            << c.what << ": " << run.errors.toStdString();
+        if (c.says) {
+            EXPECT_TRUE(run.errors.contains(QString::fromUtf8(c.says)))
+                << c.what << ": " << run.errors.toStdString();
+        }
         EXPECT_EQ(QFile::exists(png), c.exitCode == 0) << c.what;
         if (c.exitCode == 0) {
-            EXPECT_EQ(QImage(png).size(), QSize(827, 1169)) << c.what;  // A4 at 100 dpi
+            EXPECT_EQ(QImage(png).size(), c.image) << c.what;
         }
     }
+    // A PDF holds vectors: a paper under a pixel at the lowest resolution is
+    // a page of its own size.
+    const QString tiny = invoiceOnPaper(dir, QByteArray("ユーザー,0,20,20,0"));
+    const QString pdf = dir.filePath(QStringLiteral("tiny.pdf"));
+    const auto run = RunFormtool({QStringLiteral("render"), tiny, pdf});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("/MediaBox [ 0 0 5.66929 5.66929 ]"));
 }
 
 // A landscape page is the paper turned, whatever the paper's own shape: a

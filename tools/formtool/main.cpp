@@ -393,8 +393,9 @@ int resave(const QString &in, const QString &out)
 
 // Why the form's paper cannot be drawn at `dpi`, or an empty text. An
 // unknown paper name is drawn on A4, as the form reader reads it; that is
-// said on stderr and the page is drawn.
-QString paperProblem(const CShowCtrl &engine, const QString &in, int dpi)
+// said on stderr and the page is drawn. A PDF holds vectors (`image` false):
+// only the paper's own size is checked, not the pixels it would take.
+QString paperProblem(const CShowCtrl &engine, const QString &in, bool image, int dpi)
 {
     const QString &name = engine.m_doc.paper.m_szPaperName;
     const QSize paper = FormPaperSize(engine);
@@ -410,9 +411,15 @@ QString paperProblem(const CShowCtrl &engine, const QString &in, int dpi)
         return in + QStringLiteral(": the paper (%1 x %2 mm) is too large to draw at any "
                                    "resolution")
                         .arg(paper.width() / 10.0).arg(paper.height() / 10.0);
+    if (!image)
+        return QString();
     if (dpi > maxDpi)
         return QStringLiteral("--dpi %1 is too high for this paper (%2 x %3 mm): at most %4")
             .arg(dpi).arg(paper.width() / 10.0).arg(paper.height() / 10.0).arg(maxDpi);
+    // Even a paper of 0.1 mm is a pixel at the highest resolution.
+    if (const int minDpi = MinPaperDpi(engine); dpi < minDpi)
+        return QStringLiteral("--dpi %1 is too low for this paper (%2 x %3 mm): at least %4")
+            .arg(dpi).arg(paper.width() / 10.0).arg(paper.height() / 10.0).arg(minDpi);
     return QString();
 }
 
@@ -580,8 +587,7 @@ int render(const QCommandLineParser &parser)
                    readForm("render", QFileInfo(in).absoluteFilePath(), in, engine)) {
         return failed;
     }
-    // A PDF holds vectors: only the paper's own size is checked.
-    if (const QString problem = paperProblem(engine, in, image ? *dpi : 1); !problem.isEmpty())
+    if (const QString problem = paperProblem(engine, in, image, *dpi); !problem.isEmpty())
         return fail("render", problem);
     if (!image)
         return renderPdf(engine, collected, out, data, *dpi, parser.isSet(kEmbedFontsOption));
