@@ -658,8 +658,24 @@ void PdfDevice::SetupPage(int dmOrientation, int paperWidth, int paperLength, in
             double w = paperWidth * 72.0 / 254.0, h = paperLength * 72.0 / 254.0;
             if (direction == 1)
                 std::swap(w, h);
-            m_file->setPageWidth(HPDF_REAL(w));
-            m_file->setPageHeight(HPDF_REAL(h));
+            const auto fits = [](double side) {
+                return side >= DocumentFile::kLeastPageSide && side <= DocumentFile::kMostPageSide;
+            };
+            if (fits(w) && fits(h)) {
+                m_file->setPageWidth(HPDF_REAL(w));
+                m_file->setPageHeight(HPDF_REAL(h));
+            } else {
+                // The page would keep the size it had: a document of pages
+                // in another size than the form's is not written.
+                const auto mm = [](double points) { return points * 25.4 / 72.0; };
+                noteProblem(QStringLiteral("the paper (%1 x %2 mm) is outside the sizes a PDF "
+                                           "page may take (%3 to %4 mm a side)")
+                                .arg(paperWidth / 10.0)
+                                .arg(paperLength / 10.0)
+                                .arg(mm(DocumentFile::kLeastPageSide), 0, 'f', 2)
+                                .arg(mm(DocumentFile::kMostPageSide), 0, 'f', 0));
+                m_spoiled = true;
+            }
         }
     }
     // Every page coordinate counts from this height.

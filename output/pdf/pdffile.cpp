@@ -260,7 +260,7 @@ void DocumentFile::setPageSize(HPDF_PageSizes size, HPDF_PageDirection direction
 
 bool DocumentFile::setPageBoxValue(int index, float value)
 {
-    if (value < 3 || value > 14400) {
+    if (value < kLeastPageSide || value > kMostPageSide) {
         HPDF_RaiseError(&m_doc->error, HPDF_PAGE_INVALID_SIZE, 0);
         return false;
     }

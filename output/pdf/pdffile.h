@@ -36,6 +36,9 @@ class DocumentFile
 public:
     // Finished pages held before they go ahead of the open objects.
     static constexpr qint64 kHeldBytes = 4 * 1024 * 1024;
+    // A page's side in points, as the library allows it.
+    static constexpr float kLeastPageSide = 3;
+    static constexpr float kMostPageSide = 14400;
 
     explicit DocumentFile(HPDF_Doc doc) : m_doc(doc) {}
     ~DocumentFile();

@@ -249,6 +249,19 @@ TEST(FormtoolRender, PaperProblemsAreNamed)
     QFile written(pdf);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().contains("/MediaBox [ 0 0 5.66929 5.66929 ]"));
+    // Beyond the sizes a PDF page may take, on either side, no document of
+    // another paper is written in its place: the run fails and says why.
+    for (const char *paper : {"ユーザー,0,60000,60000,0", "ユーザー,0,5,5,0"}) {
+        SCOPED_TRACE(paper);
+        const QString form = invoiceOnPaper(dir, QByteArray(paper));
+        const QString out = dir.filePath(QStringLiteral("outside.pdf"));
+        const auto refused = RunFormtool({QStringLiteral("render"), form, out});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_TRUE(refused.errors.contains(
+            QStringLiteral("is outside the sizes a PDF page may take (1.06 to 5080 mm a side)")))
+            << refused.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
 }
 
 // A landscape page is the paper turned, whatever the paper's own shape: a
