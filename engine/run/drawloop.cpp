@@ -314,17 +314,12 @@ bool paperTooLarge(const QSize &paper, int dpi)
     return width > kMaxBitmapSide || height > kMaxBitmapSide || width * height > kMaxBitmapPixels;
 }
 
-// Less than a pixel across or down at `dpi`: shrinks with the resolution.
-bool paperTooSmall(const QSize &paper, int dpi)
-{
-    return toPixels(paper.width(), dpi) < 1 || toPixels(paper.height(), dpi) < 1;
-}
-
 bool paperFits(const QSize &paper, int dpi)
 {
     if (dpi < 1 || dpi > kMaxRenderDpi || paper.width() <= 0 || paper.height() <= 0)
         return false;
-    return !paperTooSmall(paper, dpi) && !paperTooLarge(paper, dpi);
+    return toPixels(paper.width(), dpi) >= 1 && toPixels(paper.height(), dpi) >= 1
+        && !paperTooLarge(paper, dpi);
 }
 
 } // namespace
@@ -351,18 +346,12 @@ int MaxPaperDpi(const CShowCtrl &engine)
 int MinPaperDpi(const CShowCtrl &engine)
 {
     const QSize paper = FormPaperSize(engine);
-    if (paper.width() <= 0 || paper.height() <= 0 || paperTooSmall(paper, kMaxRenderDpi))
+    const int side = std::min(paper.width(), paper.height());
+    if (side <= 0)
         return 0;
-    // The first resolution at which both sides reach a pixel.
-    int low = 1, high = kMaxRenderDpi;
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (paperTooSmall(paper, middle))
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low;
+    // A side of `side` tenths of a millimetre rounds to a pixel once
+    // side x dpi reaches 127, half the 254 tenths of an inch.
+    return (127 + side - 1) / side;
 }
 
 namespace {

@@ -67,7 +67,7 @@ inline constexpr int kMaxRenderDpi = 2400;
 // it fits at none (a paper without a positive width and height, or a huge one).
 int MaxPaperDpi(const CShowCtrl &engine);
 // The lowest resolution at which the form's paper is at least a pixel across
-// and down; 0 when it is less even at kMaxRenderDpi (or has no positive size).
+// and down (at most 127, for a paper of 0.1 mm); 0 when it has no positive size.
 int MinPaperDpi(const CShowCtrl &engine);
 
 // Draws the first page of the form, as it appears with no data (as the
