@@ -9,7 +9,7 @@
 # out as before: the list only needs making again when the code that a run
 # goes through has moved a lot.
 # Usage: start-order.sh OUT PROGRAM ARGS... (a run of a program that loads
-# build/libnorvale.so, e.g. tavrinx7 writing one page into a PDF file)
+# build/lib/norvale/libnorvale.so, e.g. tavrinx7 writing one page into a PDF file)
 set -e
 out=$1
 shift
