@@ -115,10 +115,15 @@ ViewSettings ReadViewSettings(QString *warning)
 bool WriteViewSettings(const ViewSettings &settings, QString *error)
 {
     const QString path = ViewSettingsWritePath();
+    const QByteArray text = FormatViewSettings(settings);
+    // A file that already says this is left alone: the view writes its
+    // settings when it goes, and a save is a synchronised write to disk.
+    if (QFile current(path); current.open(QIODevice::ReadOnly)
+                             && current.size() == text.size() && current.readAll() == text)
+        return true;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(FormatViewSettings(settings)) < 0
-        || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0 || !file.commit()) {
         if (error)
             *error = path + QStringLiteral(": not written: ") + file.errorString();
         return false;

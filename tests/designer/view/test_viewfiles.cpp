@@ -2,7 +2,11 @@
 #include "designer/view/snapgrid.h"
 #include "designer/view/viewsettings.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -37,6 +41,45 @@ TEST(ViewSettings, WrittenLinesReadBackTheSame)
     const ViewSettings s{1, 0, 1, 3, 0x123456, 1, 1};
     EXPECT_EQ(FormatViewSettings(s), QByteArray("1,0\n1,3\n1193046,\n1,\n1\n"));
     EXPECT_EQ(ParseViewSettings(FormatViewSettings(s)), s);
+}
+
+// The view writes its settings when it goes: a file that already holds them
+// is left as it is (no new file, no write to disk), any other is replaced.
+TEST(ViewSettings, AFileHoldingTheSettingsIsNotWrittenAgain)
+{
+    const QString path = ViewSettingsWritePath();
+    const auto fileNumber = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const auto text = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const ViewSettings s{1, 0, 1, 3, 0x123456, 1, 1};
+    ASSERT_TRUE(WriteViewSettings(s));
+    const ino_t written = fileNumber();
+    ASSERT_NE(written, ino_t(0));
+    ASSERT_TRUE(WriteViewSettings(s));
+    EXPECT_EQ(fileNumber(), written);
+
+    ViewSettings other = s;
+    other.gridStyle = 0;
+    ASSERT_TRUE(WriteViewSettings(other));
+    EXPECT_NE(fileNumber(), written);
+    EXPECT_EQ(text(), FormatViewSettings(other));
+
+    // Other bytes of the same length are replaced too.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QByteArray changed = FormatViewSettings(s);
+        changed[0] = '7';
+        file.write(changed);
+    }
+    ASSERT_TRUE(WriteViewSettings(s));
+    EXPECT_EQ(text(), FormatViewSettings(s));
+    WriteViewSettings(ViewSettings{});
 }
 
 TEST(ViewSettings, GridColourMinusOneShowsTheDefaultGrey)
