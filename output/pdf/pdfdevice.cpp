@@ -10,6 +10,7 @@
 #include "platform/dc/fontcell.h"
 #include "platform/fontsubset.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRegion>
 #include <QRegularExpression>
@@ -3391,6 +3392,15 @@ bool PdfDevice::startEncryption()
         if (HPDF_Doc_PrepareEncryption(m_doc) != HPDF_OK) {
             noteProblem(QStringLiteral("the document's encryption could not be prepared"));
             return false;
+        }
+        // The library names the file after the clock, and its keys follow
+        // the name: a deterministic run names it after its fixed seed.
+        if (output::deterministicOutput()) {
+            const QByteArray seed = "file identifier " + QByteArray::number(output::kDeterministicSeed);
+            if (!m_file->renameEncrypted(QCryptographicHash::hash(seed, QCryptographicHash::Md5))) {
+                noteProblem(QStringLiteral("the document's encryption could not be prepared"));
+                return false;
+            }
         }
     }
     return true;

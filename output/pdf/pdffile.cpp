@@ -128,6 +128,37 @@ HPDF_Encrypt DocumentFile::encryption() const
     return m_doc->encrypt_on ? HPDF_EncryptDict_GetAttr(m_doc->encrypt_dict) : nullptr;
 }
 
+bool DocumentFile::renameEncrypted(const QByteArray &id)
+{
+    HPDF_Encrypt e = encryption();
+    if (!e || id.size() != HPDF_ID_LEN)
+        return false;
+    std::memcpy(e->encrypt_id, id.constData(), HPDF_ID_LEN);
+    // As the library prepared them: the owner key from the passwords, the
+    // file key from it, the permissions and the identifier, the user key
+    // from the file key.
+    HPDF_Encrypt_CreateOwnerKey(e);
+    HPDF_Encrypt_CreateEncryptionKey(e);
+    HPDF_Encrypt_CreateUserKey(e);
+    HPDF_Dict dict = m_doc->encrypt_dict;
+    HPDF_Binary owner = HPDF_Binary_New(m_doc->mmgr, e->owner_key, HPDF_PASSWD_LEN);
+    if (!owner || HPDF_Dict_Add(dict, "O", owner) != HPDF_OK)
+        return false;
+    HPDF_Binary user = HPDF_Binary_New(m_doc->mmgr, e->user_key, HPDF_PASSWD_LEN);
+    if (!user || HPDF_Dict_Add(dict, "U", user) != HPDF_OK)
+        return false;
+    auto ids = static_cast<HPDF_Array>(HPDF_Dict_GetItem(m_doc->trailer, "ID", HPDF_OCLASS_ARRAY));
+    if (!ids)
+        return false;
+    HPDF_Array_Clear(ids);
+    for (int i = 0; i < 2; ++i) {
+        HPDF_Binary name = HPDF_Binary_New(m_doc->mmgr, e->encrypt_id, HPDF_ID_LEN);
+        if (!name || HPDF_Array_Add(ids, name) != HPDF_OK)
+            return false;
+    }
+    return true;
+}
+
 HPDF_STATUS DocumentFile::appendFile(HPDF_Stream stream, const HPDF_BYTE *bytes, HPDF_UINT size)
 {
     auto *file = static_cast<DocumentFile *>(stream->attr);

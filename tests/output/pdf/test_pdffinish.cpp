@@ -5,7 +5,10 @@
 #include "platform/settings.h"
 
 #include <QDir>
+#include <QThread>
 #include <QStandardPaths>
+
+#include <ctime>
 
 using pdftest::Document;
 using pdftest::runTool;
@@ -253,6 +256,48 @@ TEST(PdfFinish, DeterministicOutputIsTheSameBytes)
     ASSERT_FALSE(a.isEmpty());
     EXPECT_EQ(a, b);
     EXPECT_TRUE(a.contains("D:20000101000000Z"));
+}
+
+// The library names an encrypted file after the clock and derives its keys
+// from that name; a deterministic run writes the same bytes a second later,
+// and both passwords still open the document, in every encryption mode.
+TEST(PdfFinish, DeterministicEncryptedOutputIsTheSameBytesAndOpens)
+{
+    REQUIRE_TOOL("qpdf");
+    output::setDeterministicOutput(true);
+    for (const int mode : {1, 2, 3}) {
+        PDFDOCINFO info;
+        info.szOwnerPassword = QStringLiteral("owner");
+        info.szUserPassword = QStringLiteral("reader");
+        info.nPermission = 4;
+        info.nEncryptMode = mode;
+        Document first(info);
+        first.page();
+        first.dc.TextOut(100, -100, QStringLiteral("同じ"));
+        const QByteArray a = first.save();
+        // The next document in another second of the clock.
+        const std::time_t started = std::time(nullptr);
+        while (std::time(nullptr) == started)
+            QThread::msleep(20);
+        Document second(info);
+        second.page();
+        second.dc.TextOut(100, -100, QStringLiteral("同じ"));
+        const QByteArray b = second.save();
+        ASSERT_FALSE(a.isEmpty()) << "mode " << mode;
+        EXPECT_EQ(a, b) << "mode " << mode;
+        EXPECT_TRUE(encryption(second, QStringLiteral("reader"))
+                        .contains(QStringLiteral("Supplied password is user password")))
+            << "mode " << mode;
+        EXPECT_TRUE(encryption(second, QStringLiteral("owner"))
+                        .contains(QStringLiteral("Supplied password is owner password")))
+            << "mode " << mode;
+        const QString checked = runTool(QStringLiteral("qpdf"),
+                                        {QStringLiteral("--check"),
+                                         QStringLiteral("--password=reader"), second.path()});
+        EXPECT_TRUE(checked.contains(QStringLiteral("No syntax or stream encoding errors")))
+            << "mode " << mode << "\n" << checked.toStdString();
+    }
+    output::setDeterministicOutput(std::nullopt);
 }
 
 TEST(PdfFinish, ProducerIsOurs)
