@@ -3,6 +3,7 @@
 #include "engine/run/runner.h"
 #include "output/run/pdfrun.h"
 
+#include "engine/base/sinks/deterministic.h"
 #include "engine/device/fdc.h"
 #include "engine/run/showctrl.h"
 #include "output/print/qtprintsupport.h"
@@ -55,6 +56,10 @@ public:
         const bool queue = m_pdfPath.isEmpty() && m_qt.printsNatively(*m_printer);
         m_refusal = queue ? QueueRefusingJobs(m_qt.printerName(*m_printer)) : QString();
         const int ended = platform::PainterDC::EndDoc();
+        // Qt's writer dates the file by the clock.
+        if (ended > 0 && !m_pdfPath.isEmpty() && output::deterministicOutput()
+            && !output::fixQtPdfCreationDate(m_jobPath))
+            m_refusal = m_jobPath + QStringLiteral(": its creation time could not be fixed");
         if (queue) {
             const QString answer = LastQueueAnswer();
             if (!answer.isEmpty())
@@ -70,10 +75,11 @@ public:
         m_qt.setDocName(*m_printer, info && info->lpszDocName
                                         ? QString::fromUtf16(info->lpszDocName)
                                         : QString());
-        if (!m_pdfPath.isEmpty())
-            m_qt.setOutputFileName(*m_printer, m_jobs > 0 ? output::pdf::SplitDocumentPath(
-                                                                m_pdfPath, m_jobs + 1)
-                                                          : m_pdfPath);
+        if (!m_pdfPath.isEmpty()) {
+            m_jobPath = m_jobs > 0 ? output::pdf::SplitDocumentPath(m_pdfPath, m_jobs + 1)
+                                   : m_pdfPath;
+            m_qt.setOutputFileName(*m_printer, m_jobPath);
+        }
         ++m_jobs;
         return platform::PainterDC::StartDoc(info);
     }
@@ -82,6 +88,7 @@ private:
     QtPrintSupport &m_qt;
     std::unique_ptr<QPagedPaintDevice> m_printer;
     QString m_pdfPath;
+    QString m_jobPath;  // the file of the job in progress
     int m_jobs = 0;
     QString m_refusal;
 };

@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 namespace {
 
@@ -19,6 +22,34 @@ ToolRun formtool(const QStringList &arguments) { return testsupport::RunFormtool
 QString sample()
 {
     return testsupport::DataPath("/../../samples/estimate.qvf");
+}
+
+// Printing into a PDF file goes through Qt's writer, which dates the file by
+// the clock: under --deterministic two prints in different seconds are the
+// same bytes.
+TEST(Formtool, DeterministicPrintIntoAPdfIsTheSameBytes)
+{
+    QTemporaryDir dir;
+    const QString samples = testsupport::DataPath("/../../samples");
+    auto print = [&](const QString &out) {
+        QProcess process;
+        process.start(testsupport::ToolPath("/formtool"),
+                      {QStringLiteral("--deterministic"), QStringLiteral("print"),
+                       samples + QStringLiteral("/invoice.qvf"), QStringLiteral("--data"),
+                       samples + QStringLiteral("/invoice.csv"), QStringLiteral("--pdf"), out});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        QFile file(out);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray first = print(dir.filePath(QStringLiteral("a.pdf")));
+    const std::time_t printed = std::time(nullptr);
+    while (std::time(nullptr) == printed)
+        QThread::msleep(20);
+    const QByteArray second = print(dir.filePath(QStringLiteral("b.pdf")));
+    ASSERT_TRUE(first.startsWith("%PDF-"));
+    EXPECT_EQ(first, second);
+    EXPECT_TRUE(first.contains("/CreationDate (D:"));
 }
 
 TEST(Formtool, ResaveUnpackPackRoundTrip)

@@ -28,4 +28,9 @@ QDateTime outputTimestamp();
 // generator; otherwise it is seeded from the system.
 QRandomGenerator outputRandom();
 
+// In the PDF file at `path` as Qt's writer made it, the creation time set to
+// the deterministic one (the same moment, in the offset the file gives);
+// false when the file cannot be read or written or names no creation time.
+bool fixQtPdfCreationDate(const QString &path);
+
 } // namespace output

@@ -1,6 +1,9 @@
 #include "engine/base/sinks/deterministic.h"
 #include "tests/engine/base/sinks/sinktesting.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -55,6 +58,42 @@ TEST(DeterministicOutput, EnvironmentUnlessSetInCode)
         EXPECT_EQ(deterministicOutput(), c.expected) << c.name;
         setDeterministicOutput(std::nullopt);
     }
+}
+
+// Qt's PDF writer dates a file by the clock, in the machine's offset: the
+// date becomes the deterministic moment in that offset, each byte in place.
+TEST(DeterministicOutput, QtPdfCreationDateBecomesTheFixedMoment)
+{
+    const struct {
+        const char *name;
+        QByteArray written;
+        QByteArray expected;  // empty: refused, the file as it was
+    } cases[] = {
+        {"UTC", "1 0 obj\n<<\n/CreationDate (D:20261218035117Z)\n>>",
+         "1 0 obj\n<<\n/CreationDate (D:20000101000000Z)\n>>"},
+        {"east of UTC", "/CreationDate (D:20261218125117+09'00')\n",
+         "/CreationDate (D:20000101090000+09'00')\n"},
+        {"west of UTC, half an hour", "/CreationDate (D:20261218002117-03'30')\n",
+         "/CreationDate (D:19991231203000-03'30')\n"},
+        {"no creation date", "/Producer (Qt)\n", {}},
+        {"cut short", "/CreationDate (D:2026121", {}},
+        {"an offset that is none", "/CreationDate (D:20261218035117+9x'00')\n", {}},
+        {"no offset", "/CreationDate (D:20261218035117)\n", {}},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("qt.pdf"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.written);
+        }
+        EXPECT_EQ(fixQtPdfCreationDate(path), !c.expected.isEmpty()) << c.name;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.expected.isEmpty() ? c.written : c.expected) << c.name;
+    }
+    EXPECT_FALSE(fixQtPdfCreationDate(QStringLiteral("/nonexistent/qt.pdf")));
 }
 
 } // namespace
