@@ -3396,7 +3396,8 @@ bool PdfDevice::startEncryption()
         // The library names the file after the clock, and its keys follow
         // the name: a deterministic run names it after its fixed seed.
         if (output::deterministicOutput()) {
-            const QByteArray seed = "file identifier " + QByteArray::number(output::kDeterministicSeed);
+            const QByteArray seed =
+                "file identifier " + QByteArray::number(output::kDeterministicSeed);
             if (!m_file->renameEncrypted(QCryptographicHash::hash(seed, QCryptographicHash::Md5))) {
                 noteProblem(QStringLiteral("the document's encryption could not be prepared"));
                 return false;
