@@ -25,8 +25,9 @@ QString sample()
 }
 
 // Printing into a PDF file goes through Qt's writer, which dates the file by
-// the clock: under --deterministic two prints in different seconds are the
-// same bytes.
+// the clock and orders its fonts by the process's random hash seed: under
+// --deterministic prints in different seconds and processes are the same
+// bytes (with the seed left random, one print in four came out otherwise).
 TEST(Formtool, DeterministicPrintIntoAPdfIsTheSameBytes)
 {
     QTemporaryDir dir;
@@ -43,13 +44,13 @@ TEST(Formtool, DeterministicPrintIntoAPdfIsTheSameBytes)
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
     const QByteArray first = print(dir.filePath(QStringLiteral("a.pdf")));
+    ASSERT_TRUE(first.startsWith("%PDF-"));
+    EXPECT_TRUE(first.contains("/CreationDate (D:"));
     const std::time_t printed = std::time(nullptr);
     while (std::time(nullptr) == printed)
         QThread::msleep(20);
-    const QByteArray second = print(dir.filePath(QStringLiteral("b.pdf")));
-    ASSERT_TRUE(first.startsWith("%PDF-"));
-    EXPECT_EQ(first, second);
-    EXPECT_TRUE(first.contains("/CreationDate (D:"));
+    for (int i = 2; i <= 6; ++i)
+        EXPECT_EQ(print(dir.filePath(QStringLiteral("%1.pdf").arg(i))), first) << "print " << i;
 }
 
 TEST(Formtool, ResaveUnpackPackRoundTrip)

@@ -709,6 +709,10 @@ int cross(const QString &in, const QString &data)
 
 int main(int argc, char **argv)
 {
+    bool deterministic = false;
+    for (int i = 1; i < argc && !deterministic; ++i)
+        deterministic = std::strcmp(argv[i], "--deterministic") == 0;
+    output::fixHashSeedForDeterministicRuns(deterministic);
     // Drawing needs fonts, hence a GUI application; the tool never opens a
     // window, so it runs without a display unless told otherwise.
     bool drawing = false;

@@ -15,6 +15,7 @@
 // neither the widgets nor the control's window code.
 
 #include "control/core/tavrinx7.h"
+#include "engine/base/sinks/deterministic.h"
 #include "platform/commandhelp.h"
 #include "platform/largememory.h"
 #include "platform/outofmemory.h"
@@ -382,6 +383,7 @@ int startWindowHost(char **argv)
 
 int main(int argc, char **argv)
 {
+    output::fixHashSeedForDeterministicRuns(false);
     // A one-page run makes some 2.5 MB of blocks (the form, fonts and their
     // tables, the faces cut for embedding): in 2 MB pages rather than 4 KB
     // ones, some 600 page faults fewer, the resident size as before.

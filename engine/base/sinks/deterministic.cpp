@@ -1,6 +1,7 @@
 #include "engine/base/sinks/deterministic.h"
 
 #include <QFile>
+#include <QHashSeed>
 
 #include <atomic>
 
@@ -49,6 +50,12 @@ QRandomGenerator outputRandom()
     if (deterministicOutput())
         return QRandomGenerator(kDeterministicSeed);
     return QRandomGenerator::securelySeeded();
+}
+
+void fixHashSeedForDeterministicRuns(bool asked)
+{
+    if (asked || deterministicOutput())
+        QHashSeed::setDeterministicGlobalSeed();
 }
 
 bool fixQtPdfCreationDate(const QString &path)

@@ -28,6 +28,12 @@ QDateTime outputTimestamp();
 // generator; otherwise it is seeded from the system.
 QRandomGenerator outputRandom();
 
+// Qt's hashes run in an order of the process's random seed, and that order
+// reaches files Qt writes itself (the fonts of a printed PDF): a
+// deterministic run, or one `asked` for on the command line, fixes the
+// seed. Call first thing in main, before any hash is made.
+void fixHashSeedForDeterministicRuns(bool asked);
+
 // In the PDF file at `path` as Qt's writer made it, the creation time set to
 // the deterministic one (the same moment, in the offset the file gives);
 // false when the file cannot be read or written or names no creation time.
