@@ -12,6 +12,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegion>
 #include <QRegularExpression>
 
@@ -3394,14 +3395,22 @@ bool PdfDevice::startEncryption()
             return false;
         }
         // The library names the file after the clock, and its keys follow
-        // the name: a deterministic run names it after its fixed seed.
+        // the name: two files of one second with the same passwords would
+        // share their key, and so the stream every object is encrypted
+        // with. Each file takes a name of its own from the system's random
+        // source; a deterministic run names it after its fixed seed.
+        QByteArray id;
         if (output::deterministicOutput()) {
-            const QByteArray seed =
-                "file identifier " + QByteArray::number(output::kDeterministicSeed);
-            if (!m_file->renameEncrypted(QCryptographicHash::hash(seed, QCryptographicHash::Md5))) {
-                noteProblem(QStringLiteral("the document's encryption could not be prepared"));
-                return false;
-            }
+            id = QCryptographicHash::hash(
+                "file identifier " + QByteArray::number(output::kDeterministicSeed),
+                QCryptographicHash::Md5);
+        } else {
+            id.resize(16);
+            QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(id.data()), 4);
+        }
+        if (!m_file->renameEncrypted(id)) {
+            noteProblem(QStringLiteral("the document's encryption could not be prepared"));
+            return false;
         }
     }
     return true;

@@ -79,10 +79,9 @@ public:
     void release();
     // An encrypted document named by the 16 bytes of `id` instead of the
     // identifier the library took from the clock, its keys derived again
-    // from it (the encryption dictionary's and the trailer's follow): for
-    // deterministic runs. Call once the encryption is prepared, before any
-    // object is written. False when it is not encrypted or the library
-    // failed.
+    // from it (the encryption dictionary's and the trailer's follow). Call
+    // once the encryption is prepared, before any object is written. False
+    // when it is not encrypted or the library failed.
     bool renameEncrypted(const QByteArray &id);
 
     // Why the last step failed, one line.

@@ -300,6 +300,42 @@ TEST(PdfFinish, DeterministicEncryptedOutputIsTheSameBytesAndOpens)
     output::setDeterministicOutput(std::nullopt);
 }
 
+// The library names an encrypted file after the clock second: two files of
+// one second with the same passwords had one key. Each is named at random now.
+TEST(PdfFinish, EncryptedFilesOfOneSecondHaveKeysOfTheirOwn)
+{
+    REQUIRE_TOOL("qpdf");
+    PDFDOCINFO info;
+    info.szOwnerPassword = QStringLiteral("owner");
+    info.szUserPassword = QStringLiteral("reader");
+    auto written = [&] {
+        Document doc(info);
+        doc.page();
+        doc.dc.TextOut(100, -100, QStringLiteral("同じ"));
+        EXPECT_FALSE(doc.save().isEmpty());
+        const QString shown = runTool(QStringLiteral("qpdf"),
+                                      {QStringLiteral("--show-encryption"),
+                                       QStringLiteral("--show-encryption-key"),
+                                       QStringLiteral("--password=reader"), doc.path()});
+        EXPECT_TRUE(shown.contains(QStringLiteral("Supplied password is user password")))
+            << shown.toStdString();
+        const qsizetype at = shown.indexOf(QStringLiteral("Encryption key = "));
+        return at < 0 ? QString() : shown.mid(at).section(u'\n', 0, 0);
+    };
+    // Two files in one second of the clock (a second try if the first pair
+    // straddles one).
+    QString first, second;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::time_t started = std::time(nullptr);
+        first = written();
+        second = written();
+        if (std::time(nullptr) == started)
+            break;
+    }
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_NE(first, second);
+}
+
 TEST(PdfFinish, ProducerIsOurs)
 {
     REQUIRE_TOOL("pdfinfo");
