@@ -51,6 +51,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -163,7 +164,7 @@ private:
     void look()
     {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
+        if (!modal || busy(modal))
             return;
         ModalSeen s;
         s.title = modal->windowTitle();
@@ -193,6 +194,36 @@ private:
             modal->close();
     }
 
+    // True while `modal` is inside one of its own handlers: the tick came
+    // from an event loop the handler runs (a connection or a statement
+    // worked off the window's thread, a wait), deeper than the loop the
+    // window was first met in. Its user waits for the handler to end; a
+    // click from in there would act on a state the handler has not finished,
+    // and the handler goes on after it (it may even close the window under
+    // the user's answer). A box the handler opens is a window of its own and
+    // is answered.
+    bool busy(QWidget *modal)
+    {
+        const int level = QThread::currentThread()->loopLevel();
+        std::erase_if(m_levels, [](const MetAt &m) { return !m.window || !m.window->isVisible(); });
+        for (MetAt &met : m_levels) {
+            if (met.window != modal)
+                continue;
+            if (level > met.level)
+                return true;
+            met.level = level;
+            return false;
+        }
+        m_levels.push_back({modal, level});
+        return false;
+    }
+
+    // The event loop level each window on screen was first met at.
+    struct MetAt {
+        QPointer<QWidget> window;
+        int level = 0;
+    };
+    std::vector<MetAt> m_levels;
     QTimer m_timer;
 };
 
