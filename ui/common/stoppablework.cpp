@@ -1,6 +1,7 @@
 #include "ui/common/stoppablework.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QThread>
@@ -15,6 +16,41 @@ namespace {
 
 // How long work runs before its window shows: quick work shows none.
 constexpr int kShowAfterMs = 300;
+
+// Until the window shows, the caller's windows take no input. A click or a
+// key there would run a handler inside the one that is waiting (a second
+// connection under the first, a command on the form the work reads), and the
+// waiting handler would then go on over what that one changed. Input is held
+// back as by a busy window; once the window shows, its modality does this.
+class HoldInput : public QObject
+{
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return true;
+        case QEvent::Close:
+            // A window closed by the user, not by the program.
+            return event->spontaneous();
+        default:
+            return false;
+        }
+    }
+};
 
 } // namespace
 
@@ -38,12 +74,16 @@ bool RunStoppable(QWidget *parent, const QString &text, const std::function<void
         stopped = true;
         stop();
     });
+    auto hold = std::make_unique<HoldInput>();
     QTimer show;
     show.setSingleShot(true);
     QObject::connect(&show, &QTimer::timeout, &window, [&] {
-        if (thread->isRunning())
-            window.show();
+        if (!thread->isRunning())
+            return;
+        hold.reset();
+        window.show();
     });
+    qApp->installEventFilter(hold.get());
     thread->start();
     show.start(kShowAfterMs);
     // The window's cursor while waiting: the caller may have set a busy one.
