@@ -6,6 +6,7 @@
 #include "ui/common/stoppablework.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpontaneKeyEvent>
@@ -41,7 +42,11 @@ TEST(StoppableWork, CancelStopsLongWorkAndTheWindowKeepsItsEvents)
     bool workThread = false;
     const auto work = [&] {
         workThread = QThread::currentThread() != window.thread();
-        while (!stop.load())
+        // Ten seconds at most: a キャンセル that never comes fails the test
+        // rather than hanging it.
+        QElapsedTimer waited;
+        waited.start();
+        while (!stop.load() && !waited.hasExpired(10000))
             QThread::yieldCurrentThread();
     };
     int ticks = 0;
@@ -52,9 +57,10 @@ TEST(StoppableWork, CancelStopsLongWorkAndTheWindowKeepsItsEvents)
         auto *waiting = window.findChild<QProgressDialog *>();
         if (!waiting || !waiting->isVisible())
             return;
+        // Clicked as the user does: once the window shows, input reaches it.
         for (QPushButton *button : waiting->findChildren<QPushButton *>()) {
             if (button->text() == QStringLiteral("キャンセル"))
-                button->click();
+                QTest::mouseClick(button, Qt::LeftButton);
         }
     });
     user.start();
