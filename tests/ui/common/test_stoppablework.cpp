@@ -7,6 +7,8 @@
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpontaneKeyEvent>
@@ -97,8 +99,10 @@ TEST(StoppableWork, TheCallerTakesNoInputUntilTheWindowShows)
     auto *layout = new QVBoxLayout(&window);
     auto *start = new QPushButton(QStringLiteral("接続"));
     auto *other = new QPushButton(QStringLiteral("OK"));
+    auto *edit = new QLineEdit;
     layout->addWidget(start);
     layout->addWidget(other);
+    layout->addWidget(edit);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     start->setFocus();
@@ -126,6 +130,9 @@ TEST(StoppableWork, TheCallerTakesNoInputUntilTheWindowShows)
         QTest::mouseDClick(start, Qt::LeftButton);
         QTest::keyClick(start, Qt::Key_Space);
         QTest::mouseClick(other, Qt::LeftButton);
+        QInputMethodEvent composed;  // a word committed by the input method
+        composed.setCommitString(QStringLiteral("売上"));
+        qApp->notify(edit, &composed);
         QCloseEvent byUser;
         QSpontaneKeyEvent::setSpontaneous(&byUser);
         qApp->notify(&window, &byUser);  // sendEvent would make it the program's
@@ -137,11 +144,16 @@ TEST(StoppableWork, TheCallerTakesNoInputUntilTheWindowShows)
     EXPECT_EQ(started, 1);
     EXPECT_EQ(deepest, 1);
     EXPECT_EQ(othered, 0);
+    EXPECT_TRUE(edit->text().isEmpty());
     EXPECT_EQ(window.closes, 1);
 
     // The work over, the same input is the user's again.
     QTest::mouseClick(other, Qt::LeftButton);
     EXPECT_EQ(othered, 1);
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("売上"));
+    qApp->notify(edit, &composed);
+    EXPECT_EQ(edit->text(), QStringLiteral("売上"));
     QCloseEvent byUser;
     QSpontaneKeyEvent::setSpontaneous(&byUser);
     qApp->notify(&window, &byUser);
