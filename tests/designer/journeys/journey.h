@@ -27,6 +27,7 @@
 #include "tests/support/typing.h"
 #include "ui/data/dbdistributedialog.h"
 #include "ui/data/smalldatadialogs.h"
+#include "ui/data/testdatadialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -482,6 +483,21 @@ inline bool ChooseCharacterCode(QDialog &dialog, int index)
         return false;
     code->radio(index)->click();
     code->accept();
+    return true;
+}
+
+// For ModalWatcher::work: "テストデータ" answered with the kind `kind`
+// (0 sample data, 1-2 the test CSV, 3-4 the database), OK. What choosing
+// it says is heard in `told`: the watcher cannot answer a box opened inside
+// its own answer.
+inline bool ChooseTestDataKind(QDialog &dialog, int kind, QStringList &told)
+{
+    auto *data = qobject_cast<TestDataDialog *>(&dialog);
+    if (!data)
+        return false;
+    data->messageShown = [&told](const QString &said) { told << said; };
+    data->kindButton(kind)->click();
+    data->accept();
     return true;
 }
 

@@ -164,17 +164,7 @@ TEST(JourneyDataBinding, ColumnsDroppedBoundUndoneSearchedRenamedAndSaved)
 
     // The test-data dialog: the CSV only, said in Japanese, kept in ".inf".
     QStringList toldInDialog;
-    modals.work = [&](QDialog &dialog) {
-        auto *data = qobject_cast<TestDataDialog *>(&dialog);
-        if (!data)
-            return false;
-        // The watcher cannot answer a box opened inside its own answer:
-        // the dialog's message is heard here.
-        data->messageShown = [&](const QString &said) { toldInDialog << said; };
-        data->kindButton(1)->click();
-        data->accept();
-        return true;
-    };
+    modals.work = [&](QDialog &dialog) { return ChooseTestDataKind(dialog, 1, toldInDialog); };
     d.command(32827);
     modals.work = nullptr;
     EXPECT_EQ(toldInDialog, QStringList{QStringLiteral(
