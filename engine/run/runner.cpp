@@ -108,6 +108,21 @@ void ClearCrossTabPage(CShowCtrl &engine)
 
 namespace {
 
+// A page of a control-form run is drawn with the form of its stretch, and on
+// that form's paper: the form is chosen before the page begins, so that the
+// device starts the page in its size. Drawing the page then finds that form
+// already chosen.
+void ChoosePageForm(CShowCtrl &engine, CFDC *device, int page)
+{
+    int entry = -1;
+    if (engine.m_ctrl.active && !engine.m_ctrl.building
+        && engine.FindFormOfPage(&entry, page) >= 0)
+        engine.SelectPageForm(device, page);
+    const auto &paper = engine.m_doc.paper;
+    device->SetPdfPageSize(paper.m_nPaperWidth, paper.m_nPaperHeight,
+                           paper.m_nOrientation ? 1 : 0);
+}
+
 // The draw mode of the designer's print preview: the page as the screen lays
 // it out, without the marks the screen adds.
 constexpr int kPreviewDrawMode = 1;
@@ -152,6 +167,8 @@ OutputRunResult OutputRun(CShowCtrl &engine, PageTarget &target, const OutputRun
             engine.m_pens.Clear();
             device = next;
         }
+        if (!options.asDesigned && !options.designView)
+            ChoosePageForm(engine, device, page);
         target.StartPage(device);
         target.SetUpPage(device, page);
         if (options.asDesigned) {

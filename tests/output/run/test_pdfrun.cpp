@@ -3,6 +3,7 @@
 #include "engine/run/showctrl.h"
 #include "tests/support/testpaths.h"
 
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -128,6 +129,63 @@ TEST(PdfRun, FormtoolRunsOverDataIntoOnePdf)
     ASSERT_EQ(code, 0) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("pages: 1")));
     EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {out}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+}
+
+// A switch form whose forms take different papers: each page of the PDF is
+// in the paper of the form it is drawn with, not in the paper of the form the
+// run happened to open last. The sample's guide form is made B5 here; its
+// detail form stays A4.
+TEST(PdfRun, EachPageOfASwitchFormTakesItsFormsPaper)
+{
+    REQUIRE_TOOL("pdfinfo");
+    QTemporaryDir dir;
+    const QString samples = testsupport::DataPath("/../../samples/forms/");
+    const QString base = QStringLiteral("SW_スイッチフォーム混合");
+    int code = -1;
+    for (const QString &suffix : {QString(), QStringLiteral("_案内"), QStringLiteral("_明細")}) {
+        QFile in(samples + base + suffix + QStringLiteral(".txt"));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << in.fileName().toStdString();
+        QString text = QString::fromUtf8(in.readAll());
+        if (suffix == QStringLiteral("_案内")) {
+            const qsizetype at = text.indexOf(QStringLiteral("@PaperSize\n"));
+            ASSERT_GE(at, 0);
+            const qsizetype line = at + QStringLiteral("@PaperSize\n").size();
+            text.replace(line, text.indexOf(u'\n', line) - line, QStringLiteral("B5,0,2570,1820,0"));
+        }
+        const QString plain = dir.filePath(base + suffix + QStringLiteral(".txt"));
+        QFile out(plain);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text.toUtf8());
+        out.close();
+        runTool(kFormtool, {QStringLiteral("pack"), plain,
+                            dir.filePath(base + suffix + QStringLiteral(".qvf"))},
+                &code);
+        ASSERT_EQ(code, 0);
+    }
+    // The form column picks the guide, the detail, the guide.
+    const QString data = dir.filePath(QStringLiteral("rows.csv"));
+    QFile rows(data);
+    ASSERT_TRUE(rows.open(QIODevice::WriteOnly));
+    rows.write(QStringLiteral(u"案内,a,b,c\n明細,d,e,f\n案内,g,h,i\n").toUtf8());
+    rows.close();
+    const QString pdf = dir.filePath(QStringLiteral("mixed.pdf"));
+    const QString log = runTool(kFormtool, {QStringLiteral("render"),
+                                            dir.filePath(base + QStringLiteral(".qvf")), pdf,
+                                            QStringLiteral("--data"), data},
+                                &code);
+    ASSERT_EQ(code, 0) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("pages: 3"))) << log.toStdString();
+    const QString info = runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"),
+                                                             QStringLiteral("1"),
+                                                             QStringLiteral("-l"),
+                                                             QStringLiteral("3"), pdf});
+    // B5 is 182 x 257 mm, A4 210 x 297 mm, in points.
+    for (const auto &[page, size] : {std::pair{1, "515.906 x 728.504"},
+                                     std::pair{2, "595.276 x 841.89"},
+                                     std::pair{3, "515.906 x 728.504"}})
+        EXPECT_TRUE(info.contains(QStringLiteral("Page    %1 size:  %2").arg(page).arg(
+            QLatin1String(size))))
+            << "page " << page << "\n" << info.toStdString();
 }
 
 // The table's title fill (light blue ffe0c0 under the headings) is drawn in
