@@ -420,6 +420,8 @@ QImage RenderRunPage(CShowCtrl &engine, int page, int dpi)
 {
     if (page < 1 || page > engine.GetPageCount(0))
         return QImage();
+    // The image is made in the paper of the page's own form.
+    ChooseRunPageForm(engine, nullptr, page);
     OutputRunOptions options;
     options.firstPage = page;
     options.lastPage = page;

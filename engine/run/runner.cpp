@@ -101,27 +101,20 @@ int CrossTabPageToDraw(CShowCtrl &engine, CFDC *device, int page)
     return page;
 }
 
+void ChooseRunPageForm(CShowCtrl &engine, CFDC *device, int page)
+{
+    int entry = -1;
+    if (engine.m_ctrl.active && !engine.m_ctrl.building
+        && engine.FindFormOfPage(&entry, page) >= 0)
+        engine.SelectPageForm(device, page);
+}
+
 void ClearCrossTabPage(CShowCtrl &engine)
 {
     engine.m_nCrossTablePage = -1;
 }
 
 namespace {
-
-// A page of a control-form run is drawn with the form of its stretch, and on
-// that form's paper: the form is chosen before the page begins, so that the
-// device starts the page in its size. Drawing the page then finds that form
-// already chosen.
-void ChoosePageForm(CShowCtrl &engine, CFDC *device, int page)
-{
-    int entry = -1;
-    if (engine.m_ctrl.active && !engine.m_ctrl.building
-        && engine.FindFormOfPage(&entry, page) >= 0)
-        engine.SelectPageForm(device, page);
-    const auto &paper = engine.m_doc.paper;
-    device->SetPdfPageSize(paper.m_nPaperWidth, paper.m_nPaperHeight,
-                           paper.m_nOrientation ? 1 : 0);
-}
 
 // The draw mode of the designer's print preview: the page as the screen lays
 // it out, without the marks the screen adds.
@@ -167,8 +160,12 @@ OutputRunResult OutputRun(CShowCtrl &engine, PageTarget &target, const OutputRun
             engine.m_pens.Clear();
             device = next;
         }
-        if (!options.asDesigned && !options.designView)
-            ChoosePageForm(engine, device, page);
+        if (!options.asDesigned && !options.designView) {
+            ChooseRunPageForm(engine, device, page);
+            const auto &paper = engine.m_doc.paper;
+            device->SetPdfPageSize(paper.m_nPaperWidth, paper.m_nPaperHeight,
+                                   paper.m_nOrientation ? 1 : 0);
+        }
         target.StartPage(device);
         target.SetUpPage(device, page);
         if (options.asDesigned) {

@@ -112,5 +112,12 @@ OutputRunResult OutputRun(CShowCtrl &engine, PageTarget &target,
 // on a cross-tab form the row page of that sheet, with the sheet's place in
 // it kept in the engine; else the page itself.
 int CrossTabPageToDraw(CShowCtrl &engine, CFDC *device, int page);
+
+// A page of a control-form run is drawn with the form of its stretch, and on
+// that form's paper: this chooses the form before the page is begun (or its
+// image made), so that the page takes that paper. Drawing the page then finds
+// the form already chosen. Other forms are left as they are.
+void ChooseRunPageForm(CShowCtrl &engine, CFDC *device, int page);
+
 // Forgets the cross-table page value after a run.
 void ClearCrossTabPage(CShowCtrl &engine);

@@ -131,8 +131,8 @@ TEST(PdfRun, FormtoolRunsOverDataIntoOnePdf)
     EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {out}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
 }
 
-// A switch form whose forms take different papers: each page of the PDF is
-// in the paper of the form it is drawn with, not in the paper of the form the
+// A switch form whose forms take different papers: each page of the PDF (and
+// a page drawn as an image) is in the paper of the form it is drawn with, not in the paper of the form the
 // run happened to open last. The sample's guide form is made B5 here; its
 // detail form stays A4.
 TEST(PdfRun, EachPageOfASwitchFormTakesItsFormsPaper)
@@ -186,6 +186,18 @@ TEST(PdfRun, EachPageOfASwitchFormTakesItsFormsPaper)
         EXPECT_TRUE(info.contains(QStringLiteral("Page    %1 size:  %2").arg(page).arg(
             QLatin1String(size))))
             << "page " << page << "\n" << info.toStdString();
+
+    // A page drawn as an image is in its form's paper too (150 dpi).
+    for (const auto &[page, size] :
+         {std::pair{1, QSize(1075, 1518)}, std::pair{2, QSize(1240, 1754)}}) {
+        const QString png = dir.filePath(QStringLiteral("page%1.png").arg(page));
+        runTool(kFormtool, {QStringLiteral("render"), dir.filePath(base + QStringLiteral(".qvf")),
+                            png, QStringLiteral("--data"), data, QStringLiteral("--page"),
+                            QString::number(page)},
+                &code);
+        ASSERT_EQ(code, 0);
+        EXPECT_EQ(QImage(png).size(), size) << "page " << page;
+    }
 }
 
 // The table's title fill (light blue ffe0c0 under the headings) is drawn in
