@@ -10,7 +10,6 @@
 #include "platform/dc/fontcell.h"
 #include "platform/fontsubset.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegion>
@@ -3366,10 +3365,10 @@ bool PdfDevice::startEncryption()
     if (!d.szOwnerPassword.isEmpty() || !d.szUserPassword.isEmpty()) {
         QByteArray owner = platform::encodeText(d.szOwnerPassword, platform::TextCode::ShiftJis);
         const QByteArray user = platform::encodeText(d.szUserPassword, platform::TextCode::ShiftJis);
+        QRandomGenerator random = output::outputRandom();
         if (owner.isEmpty()) {
             // Opening with the user password must not grant lifting the
             // permissions: the owner password is one nobody knows.
-            QRandomGenerator random = output::outputRandom();
             for (int i = 0; i < 16; ++i)
                 owner += QByteArray::number(random.bounded(256), 16).rightJustified(2, '0');
         } else if (owner == user) {
@@ -3397,17 +3396,10 @@ bool PdfDevice::startEncryption()
         // The library names the file after the clock, and its keys follow
         // the name: two files of one second with the same passwords would
         // share their key, and so the stream every object is encrypted
-        // with. Each file takes a name of its own from the system's random
-        // source; a deterministic run names it after its fixed seed.
-        QByteArray id;
-        if (output::deterministicOutput()) {
-            id = QCryptographicHash::hash(
-                "file identifier " + QByteArray::number(output::kDeterministicSeed),
-                QCryptographicHash::Md5);
-        } else {
-            id.resize(16);
-            QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(id.data()), 4);
-        }
+        // with. Each file takes a name of its own, random (fixed in a
+        // deterministic run).
+        QByteArray id(16, '\0');
+        random.fillRange(reinterpret_cast<quint32 *>(id.data()), 4);
         if (!m_file->renameEncrypted(id)) {
             noteProblem(QStringLiteral("the document's encryption could not be prepared"));
             return false;
