@@ -45,6 +45,7 @@
 #include "engine/run/valuepool.h"
 #include "platform/wintypes.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -57,6 +58,7 @@
 
 class CDrawObj;
 class CFDC;
+class CGridObj;
 class CDataObj;
 class CStrPrntObj;
 struct STR_ITEM;
@@ -429,6 +431,17 @@ public:
                         bool newBlocks);
     // "tag(column:row)" and "tag.sum(column)" of a grid for the row; 1 when a grid answered.
     int GridReference(const QString &name, int row, QString &result) const;
+    // Which objects answer item references by name, in form order: made on
+    // the first reference of a page drawn and dropped at its end (a page's
+    // macros ask the same names over and over, and objects and their names
+    // hold still while it is drawn). Outside a page every reference scans.
+    struct ReferenceIndex {
+        QHash<QString, CDrawObj *> objects;  // the first object answering each name
+        QHash<QString, CDataObj *> data;     // the first data object of each text
+        std::vector<const CGridObj *> grids;  // the grids with tags
+    };
+    const ReferenceIndex *referenceIndex() const;
+    mutable std::unique_ptr<ReferenceIndex> m_referenceIndex;
     // A grid's cell macro asked by another cell's macro; 1 when a grid answered.
     int GridCellMacro(int valueKind, const QString &name, QString &result, int row,
                       const QString *rowValues, int valueCount);

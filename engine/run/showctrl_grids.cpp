@@ -250,10 +250,17 @@ void CShowCtrl::FeedGridGroups(const std::vector<DistGiridList> &groups, DataFie
 
 int CShowCtrl::GridReference(const QString &name, int row, QString &result) const
 {
-    for (CDrawObj *object : m_doc.m_objects) {
-        const auto *grid = dynamic_cast<const CGridObj *>(object);
-        if (!grid || grid->d.Tag.isEmpty() || !name.startsWith(grid->d.Tag)
-            || name.size() <= grid->d.Tag.size())
+    std::vector<const CGridObj *> scanned;
+    const ReferenceIndex *index = referenceIndex();
+    if (!index) {
+        for (CDrawObj *object : m_doc.m_objects) {
+            const auto *grid = dynamic_cast<const CGridObj *>(object);
+            if (grid && !grid->d.Tag.isEmpty())
+                scanned.push_back(grid);
+        }
+    }
+    for (const CGridObj *grid : index ? index->grids : scanned) {
+        if (!name.startsWith(grid->d.Tag) || name.size() <= grid->d.Tag.size())
             continue;
         const QChar next = name[grid->d.Tag.size()];
         if (next != u'(' && next != u'.')

@@ -8,6 +8,7 @@
 
 #include "engine/base/dateformat.h"
 #include "engine/drawers/objectdrawers.h"
+#include "engine/grid/gridobj.h"
 #include "engine/model/objectkind.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/drawloop.h"
@@ -19,6 +20,18 @@
 #include <algorithm>
 
 namespace {
+
+// The name an object answers item references by: a text field's tag, or the
+// data tag of a kind that gives a row's text; empty for any other.
+QString referenceNameOf(CDrawObj *object)
+{
+    if (const auto *field = dynamic_cast<const CStrPrntObj *>(object))
+        return field->m_data.m_strTag;
+    const ObjectKindDescriptor *kind = EngineObjectKinds().Find(object);
+    if (!kind || !kind->rowText || !kind->dataTag)
+        return QString();
+    return kind->dataTag(*object);
+}
 
 // Sub-CSV tables are the fixed rows of the sub data sets 1 to 5; columns
 // count from 1 and the tables hold 256 cells a row.
@@ -126,27 +139,60 @@ int CShowCtrl::ExpandSystemVariables(MacroVariableRequest &request)
     const QString objectName = name.section(u'.', 0, 0);
     if (GridReference(name, row, request.result))
         return 1;
-    const ObjectKindRegistry &kinds = EngineObjectKinds();
-    for (CDrawObj *object : m_doc.m_objects) {
-        if (auto *field = dynamic_cast<CStrPrntObj *>(object)) {
-            if (objectName.isEmpty() || field->m_data.m_strTag != objectName)
-                continue;
-            return TextFieldValue(*field, request, request.result);
+    CDrawObj *answering = nullptr;
+    CDataObj *data = nullptr;
+    if (const ReferenceIndex *index = referenceIndex()) {
+        answering = index->objects.value(objectName);
+        if (!answering)
+            data = index->data.value(objectName);
+    } else {
+        for (CDrawObj *object : m_doc.m_objects) {
+            if (!objectName.isEmpty() && referenceNameOf(object) == objectName) {
+                answering = object;
+                break;
+            }
         }
-        const ObjectKindDescriptor *kind = kinds.Find(object);
-        if (!kind || !kind->rowText || !kind->dataTag || objectName.isEmpty()
-            || kind->dataTag(*object) != objectName)
-            continue;
-        request.result = kind->rowText(*object, m_rowValues, row);
+        for (CDataObj *object : m_doc.m_dataObjects) {
+            if (!answering && object->m_data.m_strText == objectName) {
+                data = object;
+                break;
+            }
+        }
+    }
+    if (auto *field = dynamic_cast<CStrPrntObj *>(answering))
+        return TextFieldValue(*field, request, request.result);
+    if (answering) {
+        request.result =
+            EngineObjectKinds().Find(answering)->rowText(*answering, m_rowValues, row);
         return 1;
     }
-    for (CDataObj *object : m_doc.m_dataObjects) {
-        if (object->m_data.m_strText == objectName) {
-            request.result = object->GetDataText(m_rowValues, row);
-            return 1;
-        }
+    if (data) {
+        request.result = data->GetDataText(m_rowValues, row);
+        return 1;
     }
     return 0;
+}
+
+const CShowCtrl::ReferenceIndex *CShowCtrl::referenceIndex() const
+{
+    if (!m_bDrawing)
+        return nullptr;
+    if (m_referenceIndex)
+        return m_referenceIndex.get();
+    auto index = std::make_unique<ReferenceIndex>();
+    for (CDrawObj *object : m_doc.m_objects) {
+        if (const auto *grid = dynamic_cast<const CGridObj *>(object); grid && !grid->d.Tag.isEmpty())
+            index->grids.push_back(grid);
+        const QString name = referenceNameOf(object);
+        if (!name.isEmpty() && !index->objects.contains(name))
+            index->objects.insert(name, object);
+    }
+    for (CDataObj *object : m_doc.m_dataObjects) {
+        if (!index->data.contains(object->m_data.m_strText))
+            index->data.insert(object->m_data.m_strText, object);
+    }
+    m_referenceIndex = std::move(index);
+    return m_referenceIndex.get();
 }
 
 int CShowCtrl::GetTableValueForMacro(int valueKind, const QString &name, QString &result,

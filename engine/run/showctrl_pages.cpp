@@ -324,6 +324,7 @@ int CShowCtrl::DrawPage(CFDC *device, int mode, int page, int keepCount)
         page = page - first + 1;
     }
     m_bDrawing = 1;
+    m_referenceIndex.reset();
     RECT clip{};
     device->GetClipBox(&clip);
     m_rcClipBox = RECT{std::min(clip.left, clip.right), std::min(clip.top, clip.bottom),
@@ -442,6 +443,7 @@ int CShowCtrl::DrawPage(CFDC *device, int mode, int page, int keepCount)
     }
     device->SetWindowOrgPt(callerOrigin);
     m_bDrawing = 0;
+    m_referenceIndex.reset();
     m_bLayoutChanged = 0;
     m_bDataReloadNeeded = 0;
     m_bDrawnOnce = 1;
