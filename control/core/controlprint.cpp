@@ -283,6 +283,8 @@ int CTavrinXCtrl::RunPrintJob(bool noDialog, const QString &jobName, int newJob,
         m_jobPrinter = std::make_unique<FormPrinter>(m_Engine, printer);
     FormPrinter &job = *m_jobPrinter;
     job.shrinkRule = 2;
+    // Each page's paper is read above, with the dialog's changes.
+    job.formPaperPerPage = false;
     // Paper confirmation between the forms of a switch form.
     const bool confirm = m_nLastPrintMode == 0 && m_nCtrlFormConfirm && control
                          && m_Engine.m_ctrl.settings.m_nCtrlFormType == 1;

@@ -152,6 +152,43 @@ int PrinterDefaults::PreparePrinterPaper(int code, int orientation, int width, i
     return 1;
 }
 
+namespace {
+
+// The page size a job's settings ask for: the paper of their code, else
+// their own size.
+QPageSize pageSizeOf(const PrinterJobSettings &settings)
+{
+    QPageSize size;
+    int width = settings.paperWidth, length = settings.paperLength;
+    if (settings.paperCode != kPaperUser && settings.paperCode != kPaperCodeNone)
+        size = QPageSize(QPageSize::id(settings.paperCode));
+    if (!size.isValid()
+        && ((width > 0 && length > 0) || PaperSizeOfCode(settings.paperCode, &width, &length)))
+        size = QPageSize(QSizeF(width / 10.0, length / 10.0), QPageSize::Millimeter,
+                         settings.paperName, QPageSize::ExactMatch);
+    return size;
+}
+
+QPageLayout::Orientation orientationOf(const PrinterJobSettings &settings)
+{
+    return settings.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+} // namespace
+
+bool PrinterDefaults::ChangeJobPaper(QPagedPaintDevice &printer) const
+{
+    const QPageLayout now = printer.pageLayout();
+    const QPageSize size = pageSizeOf(settings);
+    const bool sized = size.isValid() && !size.isEquivalentTo(now.pageSize());
+    const bool turned = orientationOf(settings) != now.orientation();
+    if (sized)
+        printer.setPageSize(size);
+    if (turned)
+        printer.setPageOrientation(orientationOf(settings));
+    return sized || turned;
+}
+
 void PrinterDefaults::ConfigurePrinter(QPrinter &printer) const
 {
     // Qt's print support is reached through its module (QtPrint); a printer
@@ -163,18 +200,9 @@ void PrinterDefaults::ConfigurePrinter(QPrinter &printer) const
     const bool native = qt->printsNatively(device);
     if (native && !deviceName().isEmpty())
         qt->setPrinterName(device, deviceName());
-    QPageSize size;
-    int width = settings.paperWidth, length = settings.paperLength;
-    if (settings.paperCode != kPaperUser && settings.paperCode != kPaperCodeNone)
-        size = QPageSize(QPageSize::id(settings.paperCode));
-    if (!size.isValid()
-        && ((width > 0 && length > 0) || PaperSizeOfCode(settings.paperCode, &width, &length)))
-        size = QPageSize(QSizeF(width / 10.0, length / 10.0), QPageSize::Millimeter,
-                         settings.paperName, QPageSize::ExactMatch);
-    if (size.isValid())
+    if (const QPageSize size = pageSizeOf(settings); size.isValid())
         device.setPageSize(size);
-    device.setPageOrientation(settings.orientation == 2 ? QPageLayout::Landscape
-                                                        : QPageLayout::Portrait);
+    device.setPageOrientation(orientationOf(settings));
     qt->setCopyCount(device, std::clamp(settings.copies, kMinCopies, kMaxCopies));
     qt->setCollateCopies(device, settings.collate);
     qt->setDuplex(device, settings.duplex);

@@ -78,6 +78,10 @@ public:
     // Sets a printer up for a job with these defaults (the printer's name is
     // set unless the printer writes a file).
     void ConfigurePrinter(QPrinter &printer) const;
+    // Puts a printer whose job is open on these defaults' paper and
+    // orientation for the pages it starts from here (a control form's pages
+    // change paper with their forms); true when they changed.
+    bool ChangeJobPaper(QPagedPaintDevice &printer) const;
     // Takes back what a print dialog left on a printer set up by
     // ConfigurePrinter: the printer chosen (kept when the printer writes a
     // file), orientation, copies, collation, sides, and the tray the queue

@@ -93,6 +93,15 @@ private:
     QString m_refusal;
 };
 
+// The paper and printable area a device context reports for the printer's
+// current page layout.
+void takePhysicalPage(platform::PainterDC &dc, QtPrintSupport &qt, QPagedPaintDevice &printer)
+{
+    const QRectF paper = qt.paperRect(printer);
+    const QRectF page = qt.pageRect(printer);
+    dc.setPhysicalPage(paper.size().toSize(), (page.topLeft() - paper.topLeft()).toPoint());
+}
+
 } // namespace
 
 void RegisterOutputRunner(int type, OutputRunner runner)
@@ -122,10 +131,9 @@ std::unique_ptr<CDC> QPrinterDeviceMaker::MakePrinterDC(const PrinterDefaults &d
         *error = defaults.deviceName() + QStringLiteral(": the printer cannot be used");
         return nullptr;
     }
-    const QRectF paper = qt->paperRect(*printer);
-    const QRectF page = qt->pageRect(*printer);
+    QPagedPaintDevice &paged = *printer;
     auto dc = std::make_unique<QPrinterJobDC>(*qt, std::move(printer), m_pdfPath);
-    dc->setPhysicalPage(paper.size().toSize(), (page.topLeft() - paper.topLeft()).toPoint());
+    takePhysicalPage(*dc, *qt, paged);
     return dc;
 }
 
@@ -139,10 +147,8 @@ std::unique_ptr<CDC> QPrinterOnDeviceMaker::MakePrinterDC(const PrinterDefaults 
     QtPrintSupport *qt = QtPrint(error);
     if (!qt)
         return nullptr;
-    const QRectF paper = qt->paperRect(*m_printer);
-    const QRectF page = qt->pageRect(*m_printer);
     auto dc = std::make_unique<platform::PainterDC>(m_printer);
-    dc->setPhysicalPage(paper.size().toSize(), (page.topLeft() - paper.topLeft()).toPoint());
+    takePhysicalPage(*dc, *qt, *m_printer);
     return dc;
 }
 
@@ -383,13 +389,20 @@ public:
             *error = QStringLiteral("no print job is open");
             return nullptr;
         }
-        CDC *dc = m_printer.m_jobDc.get();
-        m_shrink = m_printer.shrinkRule != 0 && m_printer.m_engine.m_doc.paper.m_bShrinkOnPrint
-                   && (m_printer.fitScale ? m_printer.fitScale(dc, &m_shrinkX, &m_shrinkY)
-                                          : m_printer.GetPrintShrinkScale(dc, &m_shrinkX,
-                                                                          &m_shrinkY))
-                          == 1;
+        takeShrink();
         return m_printer.m_jobDevice.get();
+    }
+
+    void StartPage(CFDC *device) override
+    {
+        // A control form's page is printed on its own form's paper: the
+        // job's printer takes it before the page begins, and the shrink is
+        // worked out anew for the page's form and paper.
+        if (m_printer.m_engine.m_ctrl.active) {
+            m_printer.ChangeJobPaper();
+            takeShrink();
+        }
+        PageTarget::StartPage(device);
     }
 
     CFDC *BeforePage(CFDC *device, int page, int, QString *error) override
@@ -444,6 +457,16 @@ public:
     int KeepCount() const override { return 1; }
 
 private:
+    void takeShrink()
+    {
+        CDC *dc = m_printer.m_jobDc.get();
+        m_shrink = m_printer.shrinkRule != 0 && m_printer.m_engine.m_doc.paper.m_bShrinkOnPrint
+                   && (m_printer.fitScale ? m_printer.fitScale(dc, &m_shrinkX, &m_shrinkY)
+                                          : m_printer.GetPrintShrinkScale(dc, &m_shrinkX,
+                                                                          &m_shrinkY))
+                          == 1;
+    }
+
     FormPrinter &m_printer;
     bool m_shrink = false;
     int m_shrinkX = 0;
@@ -479,6 +502,19 @@ int FormPrinter::BeginJob(const QString &name, PrintDeviceMaker &maker)
     m_jobsInRun = 1;
     m_pagesInJob = 0;
     return 1;
+}
+
+bool FormPrinter::ChangeJobPaper()
+{
+    if (formPaperPerPage)
+        m_defaults->ApplyFormPaperToPrinter(m_engine.m_doc.paper);
+    auto *dc = dynamic_cast<platform::PainterDC *>(m_jobDc.get());
+    QPagedPaintDevice *printer = dc ? dc->pagedDevice() : nullptr;
+    QtPrintSupport *qt = QtPrint();
+    if (!printer || !qt || !m_defaults->ChangeJobPaper(*printer))
+        return false;
+    takePhysicalPage(*dc, *qt, *printer);
+    return true;
 }
 
 int FormPrinter::PrintJobPages(int first, int last)
@@ -561,8 +597,6 @@ int FormPrinter::PrintPages(const QString &documentName, const PrintChoice &choi
 int FormPrinter::printRange(const QString &documentName, const PrintChoice &choice,
                             PrintDeviceMaker &maker)
 {
-    if (!BeginJob(documentName, maker))
-        return 0;
     // Every page of the run, a control form's list included.
     int first = 1;
     int last = std::max(1, m_engine.GetPageCount(0));
@@ -570,6 +604,13 @@ int FormPrinter::printRange(const QString &documentName, const PrintChoice &choi
         first = choice.fromPage;
         last = std::clamp(choice.toPage, 1, last);
     }
+    // A control form's job begins on the paper of its first page's form.
+    if (m_engine.m_ctrl.active && formPaperPerPage) {
+        ChooseRunPageForm(m_engine, nullptr, first);
+        m_defaults->ApplyFormPaperToPrinter(m_engine.m_doc.paper);
+    }
+    if (!BeginJob(documentName, maker))
+        return 0;
     LoadPrintOffsets(m_engine.m_doc.header.m_strFormPath);
     const int printed = PrintJobPages(first, last);
     const bool open = m_jobOpen;

@@ -190,6 +190,10 @@ public:
     // False when the caller counted the run's pages already (the designer's
     // view counts them as its print or preview begins).
     bool countPages = true;
+    // Whether each page of a control form sets the printer up for its own
+    // form's paper; false when the caller does that before each page it
+    // prints (the control, which keeps the print dialog's paper changes).
+    bool formPaperPerPage = true;
 
     // Why the last run made no output (one line, English, for the tools),
     // empty otherwise; its kind for the hosts that show their own words.
@@ -206,6 +210,9 @@ public:
 
 private:
     class PrintPageTarget;
+    // Before a page of a control form: the open job's printer on the paper
+    // of the page's form; true when its paper or orientation changed.
+    bool ChangeJobPaper();
     int startJob(CFDC *device, const QString &name);
     // Ends the device's job: false, with the queue's answer in m_error,
     // when it did not take the job.

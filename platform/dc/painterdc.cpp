@@ -1622,11 +1622,15 @@ int PainterDC::StartDoc(const DOCINFO *info)
     return beginPainting(d.get(), m_bitmap) ? 1 : 0;
 }
 
+QPagedPaintDevice *PainterDC::pagedDevice() const
+{
+    return dynamic_cast<QPagedPaintDevice *>(d->external ? d->external->device() : d->device);
+}
+
 int PainterDC::StartPage()
 {
     if (d->paged && d->pagesEnded > 0 && !d->pageOpen) {
-        auto *paged = dynamic_cast<QPagedPaintDevice *>(d->external ? d->external->device()
-                                                                    : d->device);
+        QPagedPaintDevice *paged = pagedDevice();
         if (!paged || !paged->newPage())
             return 0;
     }

@@ -48,6 +48,8 @@ public:
     // Printer geometry for GetDeviceCaps: the whole paper in device pixels and
     // the offset of the printable area on it.
     void setPhysicalPage(QSize paperPixels, QPoint printableOffset);
+    // The printer or PDF writer painted on; null for other surfaces.
+    QPagedPaintDevice *pagedDevice() const;
     // Finishes painting (ends an own painter); later drawing begins a new one.
     void flush();
     // The image painted on, when the surface is a QImage or a selected bitmap.

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,12 +55,15 @@ QString pdfText(const QString &pdf)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-void writeForm(const QString &from, const QString &to, int spoolType = 0)
+void writeForm(const QString &from, const QString &to, int spoolType = 0,
+               const QString &paper = QString())
 {
     QFile in(from);
     in.open(QIODevice::ReadOnly);
     QString text = QString::fromUtf8(in.readAll());
     text.replace(QStringLiteral("$SpoolTyp,0"), QStringLiteral("$SpoolTyp,%1").arg(spoolType));
+    if (!paper.isEmpty())
+        text.replace(QStringLiteral("A4,0,2970,2100,0"), paper);
     QFile out(to);
     out.open(QIODevice::WriteOnly);
     out.write(platform::encodeText(text, platform::TextCode::ShiftJis));
@@ -83,6 +87,24 @@ bool writeInvoice(const QTemporaryDir &dir, const QString &paper, const QString 
            && out.write(platform::encodeText(text, platform::TextCode::ShiftJis)) > 0
            && QFile::copy(testsupport::DataPath("/control/invoice.csv"),
                           dir.filePath(QStringLiteral("f.csv")));
+}
+
+// Each page's size as pdfinfo gives it ("516 x 729 pts"), one after another
+// with "; " between.
+std::string pageSizes(const QString &pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"),
+               {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                QStringLiteral("99"), pdf});
+    info.waitForFinished(60000);
+    static const QRegularExpression size(QStringLiteral(R"(^Page +\d+ size: +(\S+ x \S+ pts))"),
+                                         QRegularExpression::MultilineOption);
+    QStringList sizes;
+    for (auto it = size.globalMatch(QString::fromUtf8(info.readAllStandardOutput()));
+         it.hasNext();)
+        sizes << it.next().captured(1);
+    return sizes.join(QStringLiteral("; ")).toStdString();
 }
 
 } // namespace
@@ -151,6 +173,64 @@ TEST(Tavrinx7Queue, SpoolTypeTwoSwitchFormGivesOneNamedJobPerFormEntry)
         titles.prepend(field(it->second, QStringLiteral("title")));
     EXPECT_EQ(titles, (QStringList{QStringLiteral("switch"), QStringLiteral("switch_2"),
                                    QStringLiteral("switch_3")}));
+}
+
+// A switch form whose forms take different papers, printed as one job (spool
+// type 0): each page reaches the queue on its own form's paper, in the
+// control's print run and in formtool's (the designer's); formtool's print
+// into a file alike. Form A is on JIS B5, form B on A4; the records pick A,
+// B, A.
+TEST(Tavrinx7Queue, EachPageOfASwitchFormIsPrintedOnItsFormsPaper)
+{
+    const QString cups = testsupport::CupsFolder();
+    ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
+    QTemporaryDir dir;
+    const QString hosts = testsupport::DataPath("/hosts/");
+    writeForm(hosts + "switch-a.txt", dir.filePath("a.qvf"), 0,
+              QStringLiteral("B5,0,2570,1820,0"));
+    writeForm(hosts + "switch-b.txt", dir.filePath("b.qvf"));
+    writeForm(hosts + "switch.txt", dir.filePath("switch.qvf"));
+    QFile::copy(hosts + "switch.csv", dir.filePath("switch.csv"));
+    const QString b5 = QStringLiteral("516 x 729 pts"), a4 = QStringLiteral("595 x 842 pts");
+    const std::string expected = QStringList{b5, a4, b5}.join(QStringLiteral("; ")).toStdString();
+    const QString form = dir.filePath(QStringLiteral("switch.qvf"));
+    const QString data = dir.filePath(QStringLiteral("switch.csv"));
+    const struct {
+        const char *host;
+        QStringList args;
+        const char *tool;
+    } rows[] = {
+        {"the control",
+         {QStringLiteral("SetHomePath"), dir.path(), QStringLiteral("open"),
+          QStringLiteral("switch.qvf"), QStringLiteral("setData"), QStringLiteral("switch.csv"),
+          QStringLiteral("setCommand"), QStringLiteral("printer"), QStringLiteral("DeviceName"),
+          QString(), QStringLiteral("norvale-pdf"), QString(), QStringLiteral("printReport"),
+          QStringLiteral("2")},
+         "/tavrinx7"},
+        {"formtool",
+         {QStringLiteral("print"), form, QStringLiteral("--data"), data,
+          QStringLiteral("--printer"), QStringLiteral("norvale-pdf")},
+         "/formtool"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.host);
+        const size_t before = testsupport::FinishedJobs(cups).size();
+        QString err;
+        ASSERT_EQ(runHost(cups, row.args, &err, row.tool), 0) << err.toStdString();
+        const std::map<int, QString> jobs = testsupport::WaitForJobs(cups, before, 1);
+        ASSERT_EQ(jobs.size(), before + 1);
+        EXPECT_EQ(pageSizes(cups + QStringLiteral("/out/job-%1.pdf").arg(jobs.rbegin()->first)),
+                  expected);
+    }
+    const QString file = dir.filePath(QStringLiteral("printed.pdf"));
+    QString err;
+    ASSERT_EQ(runHost(cups,
+                      {QStringLiteral("print"), form, QStringLiteral("--data"), data,
+                       QStringLiteral("--pdf"), file},
+                      &err, "/formtool"),
+              0)
+        << err.toStdString();
+    EXPECT_EQ(pageSizes(file), expected);
 }
 
 // A queue that refuses jobs (cupsreject): the job handed to it fails, told in
