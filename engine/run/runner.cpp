@@ -10,6 +10,9 @@
 
 DataLoadResult LoadData(CShowCtrl &engine, const QString &path, const DataLoadOptions &options)
 {
+    // Records, and a control form's forms as they take their lines, ask the
+    // same names over and over.
+    const CShowCtrl::ReferenceScope references(engine);
     const bool mainData = options.dataSet == 0;
     if (mainData) {
         engine.ResetRun();

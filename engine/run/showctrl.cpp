@@ -81,6 +81,7 @@ void CShowCtrl::DeleteFormObjects()
 {
     // The selection only refers to objects: it goes first.
     m_editor.ForgetFormObjects();
+    m_referenceIndex.reset();
     m_drawMarks.Clear();
     m_rowValues.Clear();
     m_doc.DeleteObjects();

@@ -432,9 +432,10 @@ public:
     // "tag(column:row)" and "tag.sum(column)" of a grid for the row; 1 when a grid answered.
     int GridReference(const QString &name, int row, QString &result) const;
     // Which objects answer item references by name, in form order: made on
-    // the first reference of a page drawn and dropped at its end (a page's
-    // macros ask the same names over and over, and objects and their names
-    // hold still while it is drawn). Outside a page every reference scans.
+    // the first reference of a page drawn or of a data file read, and
+    // dropped at its end or when the form's objects go (a page's macros and
+    // a ladder's break tags ask the same names over and over, and objects
+    // and their names hold still meanwhile). Elsewhere every reference scans.
     struct ReferenceIndex {
         QHash<QString, CDrawObj *> objects;  // the first object answering each name
         QHash<QString, CDataObj *> data;     // the first data object of each text
@@ -442,6 +443,28 @@ public:
     };
     const ReferenceIndex *referenceIndex() const;
     mutable std::unique_ptr<ReferenceIndex> m_referenceIndex;
+    int m_referenceScopes = 0;
+    // While one lives (a data file read into the form), item references are
+    // answered through the index; scopes nest.
+    class ReferenceScope
+    {
+    public:
+        explicit ReferenceScope(CShowCtrl &engine) : m_engine(engine)
+        {
+            if (m_engine.m_referenceScopes++ == 0)
+                m_engine.m_referenceIndex.reset();
+        }
+        ~ReferenceScope()
+        {
+            if (--m_engine.m_referenceScopes == 0)
+                m_engine.m_referenceIndex.reset();
+        }
+        ReferenceScope(const ReferenceScope &) = delete;
+        ReferenceScope &operator=(const ReferenceScope &) = delete;
+
+    private:
+        CShowCtrl &m_engine;
+    };
     // A grid's cell macro asked by another cell's macro; 1 when a grid answered.
     int GridCellMacro(int valueKind, const QString &name, QString &result, int row,
                       const QString *rowValues, int valueCount);

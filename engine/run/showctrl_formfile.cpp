@@ -121,8 +121,11 @@ int CShowCtrl::ReadFormFile(const QString &path, CFDC *device, int quiet)
     };
     // The control runs its forms with data and shows no design view.
     context.designSamples = !m_bControlHost;
+    // The objects change under any index of their names.
+    m_referenceIndex.reset();
     CFormReader reader(m_doc, context);
     const int result = reader.ReadFormFile(path, quiet);
+    m_referenceIndex.reset();
     noteFailure(result, QStringLiteral("form.read"), path, context.error);
     return result;
 }

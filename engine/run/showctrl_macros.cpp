@@ -175,7 +175,7 @@ int CShowCtrl::ExpandSystemVariables(MacroVariableRequest &request)
 
 const CShowCtrl::ReferenceIndex *CShowCtrl::referenceIndex() const
 {
-    if (!m_bDrawing)
+    if (!m_bDrawing && m_referenceScopes == 0)
         return nullptr;
     if (m_referenceIndex)
         return m_referenceIndex.get();

@@ -10,7 +10,9 @@
 #include "engine/run/showctrl.h"
 #include "platform/codepage.h"
 #include "platform/dc/recordingdc.h"
+#include "tests/support/formtext.h"
 #include "tests/support/recordedpage.h"
+#include "tests/support/testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,6 +121,32 @@ TEST(ControlForms, ASwitchFormMakesAStretchPerGroupAndDrawsThePageOfItsForm)
     CShowCtrl single;
     single.OpenForm(nullptr, QString());
     EXPECT_EQ(single.FindFormOfPage(&index, 1), -1) << "a single form has no stretches";
+}
+
+// Each ladder form of a switch run breaks its pages at its own group field,
+// looked up by name in that form while its lines are read (the names of the
+// form before are gone with it): A's x, x, y make two pages, B's p, q two,
+// A's z one.
+TEST(ControlForms, TheLadderFormsOfASwitchBreakAtTheirOwnGroupFields)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"ctrl", "a", "b"}) {
+        const QString fixture = QStringLiteral("/run/switchladder/%1.txt").arg(QLatin1String(name));
+        ASSERT_TRUE(testsupport::WritePlainForm(fixture.toUtf8().constData(),
+                                                dir.filePath(QStringLiteral("%1.qvf").arg(QLatin1String(name)))));
+    }
+    CShowCtrl engine;
+    engine.m_bControlHost = 1;
+    ASSERT_EQ(engine.OpenForm(nullptr, dir.filePath(QStringLiteral("ctrl.qvf"))), 1);
+    ASSERT_EQ(engine.LoadDataFile(testsupport::DataPath("/run/switchladder/data.csv")), 1);
+    const auto &pages = engine.m_ctrl.pages;
+    ASSERT_EQ(pages.size(), 3u);
+    const int firstPages[] = {1, 3, 5}, lastPages[] = {2, 4, 5};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(pages[i].nFirstPage, firstPages[i]) << i;
+        EXPECT_EQ(pages[i].nLastPage, lastPages[i]) << i;
+    }
+    EXPECT_EQ(engine.GetPageCount(0), 5);
 }
 
 TEST(ControlForms, AMultiPageFormWithoutBreakColumnGivesOnePagePerLineAndForm)
