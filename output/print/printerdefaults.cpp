@@ -174,6 +174,16 @@ QPageLayout::Orientation orientationOf(const PrinterJobSettings &settings)
     return settings.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
+// A queue's printable area is its own for each paper: Qt keeps the margins
+// a printer had when its paper changes (those of the queue's default paper),
+// which may lie inside the new paper's printable area and clip what is drawn
+// there. The margins become the least the queue allows on the paper.
+void takeQueueMargins(QPagedPaintDevice &printer)
+{
+    const QPageLayout layout = printer.pageLayout();
+    printer.setPageMargins(layout.minimumMargins(), layout.units());
+}
+
 } // namespace
 
 bool PrinterDefaults::ChangeJobPaper(QPagedPaintDevice &printer) const
@@ -186,6 +196,9 @@ bool PrinterDefaults::ChangeJobPaper(QPagedPaintDevice &printer) const
         printer.setPageSize(size);
     if (turned)
         printer.setPageOrientation(orientationOf(settings));
+    QtPrintSupport *qt = QtPrint();
+    if ((sized || turned) && qt && qt->printsNatively(printer))
+        takeQueueMargins(printer);
     return sized || turned;
 }
 
@@ -203,6 +216,8 @@ void PrinterDefaults::ConfigurePrinter(QPrinter &printer) const
     if (const QPageSize size = pageSizeOf(settings); size.isValid())
         device.setPageSize(size);
     device.setPageOrientation(orientationOf(settings));
+    if (native)
+        takeQueueMargins(device);
     qt->setCopyCount(device, std::clamp(settings.copies, kMinCopies, kMaxCopies));
     qt->setCollateCopies(device, settings.collate);
     qt->setDuplex(device, settings.duplex);

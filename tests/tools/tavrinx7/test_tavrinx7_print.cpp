@@ -6,6 +6,7 @@
 
 #include "platform/codepage.h"
 #include "tests/support/cupsqueue.h"
+#include "tests/support/renderedpages.h"
 #include "tests/support/testpaths.h"
 
 #include <QDir>
@@ -401,6 +402,59 @@ TEST(Tavrinx7Queue, PostcardsAndUserSizesOnTheQueue)
         const QString pdf = QString::fromUtf8(info.readAllStandardOutput());
         EXPECT_TRUE(pdf.contains(QStringLiteral("Page size:       ") + QString::fromUtf8(row.pageSize)))
             << pdf.toStdString();
+    }
+}
+
+// A paper whose printable area reaches further out than that of the queue's
+// default paper: norvale-pdf2's A4 keeps 72 points at the left and 36 at the
+// top, its JIS B5 14 all round, as norvale-pdf's B5. A B5 form printed there
+// is drawn and seen as on norvale-pdf, in both hosts, not cut to the A4's
+// margins (which left its texts outside the page's clip).
+TEST(Tavrinx7Queue, APaperWithWiderPrintableAreaThanTheQueuesDefaultIsNotCut)
+{
+    const QString cups = testsupport::CupsFolder();
+    ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
+    QTemporaryDir dir;
+    writeForm(testsupport::DataPath("/hosts/switch-a.txt"), dir.filePath("b5.qvf"), 0,
+              QStringLiteral("B5,0,2570,1820,0"));
+    QFile data(dir.filePath(QStringLiteral("b5.csv")));
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write("A,12345\n");
+    data.close();
+    for (const char *tool : {"/formtool", "/tavrinx7"}) {
+        SCOPED_TRACE(tool);
+        QImage pages[2];
+        for (int k = 0; k < 2; ++k) {
+            const QString queue = QString::fromUtf8(k == 0 ? "norvale-pdf" : "norvale-pdf2");
+            const QStringList args = QLatin1String(tool) == QLatin1String("/formtool")
+                ? QStringList{QStringLiteral("print"), dir.filePath(QStringLiteral("b5.qvf")),
+                              QStringLiteral("--data"), data.fileName(),
+                              QStringLiteral("--printer"), queue}
+                : QStringList{QStringLiteral("SetHomePath"), dir.path(), QStringLiteral("open"),
+                              QStringLiteral("b5.qvf"), QStringLiteral("setData"),
+                              QStringLiteral("b5.csv"), QStringLiteral("setCommand"),
+                              QStringLiteral("printer"), QStringLiteral("DeviceName"), QString(),
+                              queue, QString(), QStringLiteral("printReport"),
+                              QStringLiteral("2")};
+            const size_t before = testsupport::FinishedJobs(cups).size();
+            QString err;
+            ASSERT_EQ(runHost(cups, args, &err, tool), 0) << err.toStdString();
+            const std::map<int, QString> jobs = testsupport::WaitForJobs(cups, before, 1);
+            ASSERT_EQ(jobs.size(), before + 1);
+            pages[k] = testsupport::RasterisedPdf(
+                cups + QStringLiteral("/out/job-%1.pdf").arg(jobs.rbegin()->first), dir,
+                queue, 72);
+            ASSERT_FALSE(pages[k].isNull());
+        }
+        EXPECT_EQ(pages[1].size(), QSize(516, 729));
+        EXPECT_TRUE(pages[0] == pages[1]) << "the B5 page differs between the queues";
+        // And it shows the form's caption and value.
+        const QImage grey = pages[1].convertToFormat(QImage::Format_Grayscale8);
+        int ink = 0;
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < grey.width(); ++x)
+                ink += grey.constScanLine(y)[x] < 128 ? 1 : 0;
+        EXPECT_GT(ink, 50);
     }
 }
 
