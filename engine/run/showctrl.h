@@ -583,6 +583,7 @@ public:
     struct ControlRun {
         int active = 0;               // the engine runs a control form of type 1 or 2
         ControlFormSettings settings; // the control form's own
+        QString path;                 // the control form's file, which names the run
         QString folder;               // where the forms it names must lie
         QStringList lines;            // the run's data lines
         std::vector<CTRLFORMINFO> pages;

@@ -80,6 +80,7 @@ int CShowCtrl::OpenForm(CFDC *device, const QString &path)
         if (type == 1 || type == 2) {
             m_ctrl.active = 1;
             m_ctrl.settings = m_doc.control;
+            m_ctrl.path = path;
             // The forms it names lie beside it, where the reader found it
             // (a name the control gives is read under its home path).
             const QString &read = m_doc.header.m_szFormFolder;

@@ -167,7 +167,10 @@ QString DocumentNameOf(CShowCtrl &engine)
     QString name;
     if (engine.MakeDocumentName(QStringLiteral("DocumentNameTag"), name, 1) == 1)
         return name;
-    const QString path = engine.m_doc.header.m_strFormPath;
+    // A control form's run is named after the control form, not after
+    // the form of the page that happens to be open.
+    const QString path =
+        engine.m_ctrl.active ? engine.m_ctrl.path : engine.m_doc.header.m_strFormPath;
     const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     if (slash < 0)
         return QString();

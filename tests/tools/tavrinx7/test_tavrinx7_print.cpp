@@ -178,8 +178,8 @@ TEST(Tavrinx7Queue, SpoolTypeTwoSwitchFormGivesOneNamedJobPerFormEntry)
 
 // A switch form whose forms take different papers, printed as one job (spool
 // type 0): each page reaches the queue on its own form's paper, in the
-// control's print run and in formtool's (the designer's); formtool's print
-// into a file alike. Form A is on JIS B5, form B on A4; the records pick A,
+// control's print run and in formtool's (the designer's), in a job named
+// after the switch form; formtool's print into a file alike. Form A is on JIS B5, form B on A4; the records pick A,
 // B, A.
 TEST(Tavrinx7Queue, EachPageOfASwitchFormIsPrintedOnItsFormsPaper)
 {
@@ -222,6 +222,8 @@ TEST(Tavrinx7Queue, EachPageOfASwitchFormIsPrintedOnItsFormsPaper)
         ASSERT_EQ(jobs.size(), before + 1);
         EXPECT_EQ(pageSizes(cups + QStringLiteral("/out/job-%1.pdf").arg(jobs.rbegin()->first)),
                   expected);
+        // The job is named after the control form, not the form of a page.
+        EXPECT_EQ(field(jobs.rbegin()->second, QStringLiteral("title")), QStringLiteral("switch"));
     }
     const QString file = dir.filePath(QStringLiteral("printed.pdf"));
     QString err;
