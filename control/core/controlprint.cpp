@@ -33,9 +33,8 @@ bool CTavrinXCtrl::endPrintJob()
 
 QString CTavrinXCtrl::SingleFormJobName()
 {
-    QString name;
-    if (m_Engine.MakeDocumentName(QStringLiteral("DocumentNameTag"), name, 1) == 1
-        && !name.isEmpty())
+    // A job's title names no file: the data's document name stands as given.
+    if (const QString name = m_Engine.DocumentTitle(1); !name.isEmpty())
         return name;
     if (m_Reports.size() >= 2)
         return QStringLiteral("%1_%2").arg(m_strFormName).arg(m_nCurReport);
@@ -92,9 +91,8 @@ bool CTavrinXCtrl::OutputReport(bool noDialog, int kind)
     for (int p = 1; p <= count && ok; ++p) {
         if (!m_Engine.SelectPageForm(nullptr, p))
             continue;
-        QString name;
-        if (m_Engine.MakeDocumentName(QStringLiteral("DocumentNameTag"), name, 1) != 1
-            || name.isEmpty())
+        QString name = m_Engine.DocumentTitle(1);
+        if (name.isEmpty())
             name = bareName(base, m_bFormIsUrl != 0);
         if (spool == 2 && !first && ended)
             name = QStringLiteral("%1_%2").arg(name).arg(++counter);

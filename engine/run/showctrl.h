@@ -509,6 +509,15 @@ public:
     // Names from data are confined to the host's output folder unless the
     // host trusts them (m_bTrustDataPaths).
     int MakeDocumentName(const QString &tag, QString &result, int row);
+    // The document's name as the data or the form give it for the row, not
+    // placed anywhere: the title of a print job, which names no file. Empty
+    // when there is none.
+    QString DocumentTitle(int row);
+private:
+    // The name MakeDocumentName places; a document path of the data that
+    // ends in a separator is a folder, given back in *folder.
+    QString documentNameText(const QString &tag, int row, QString *folder);
+public:
     // Shows one macro error, once per opened form; nothing while printing or
     // in the control. Kinds 8, 9, 11, 0 and 12 name the column.
     void ReportMacroError(int kind, const QString &name, const QString &message, int column);

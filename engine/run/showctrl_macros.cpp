@@ -449,15 +449,29 @@ int CShowCtrl::MakeDocumentName(const QString &tag, QString &result, int row)
         result = QDir(m_strHostOutputFolder).filePath(name);
         return 1;
     };
+    // A folder the data give: the name comes from the record, into that
+    // folder when the host trusts it.
+    QString dataFolder;
+    const QString name = documentNameText(tag, row, &dataFolder);
+    if (m_bTrustDataPaths && !dataFolder.isEmpty())
+        folder = dataFolder;
+    return place(name);
+}
+
+QString CShowCtrl::DocumentTitle(int row)
+{
+    return documentNameText(QStringLiteral("DocumentNameTag"), row, nullptr);
+}
+
+QString CShowCtrl::documentNameText(const QString &tag, int row, QString *folder)
+{
     const QString &documentPath = m_runState.documentPath.value;
     if (tag == u"DocumentNameTag" && !documentPath.isEmpty()) {
         const QString path = FormatCurrentDate(documentPath);
         if (!path.endsWith(u'\\') && !path.endsWith(u'/'))
-            return place(path);
-        // A folder: the name comes from the record, into that folder when
-        // the host trusts it.
-        if (m_bTrustDataPaths)
-            folder = path;
+            return path;
+        if (folder)
+            *folder = path;
     }
     const ObjectKindRegistry &kinds = EngineObjectKinds();
     for (CDrawObj *object : m_doc.m_objects) {
@@ -465,13 +479,13 @@ int CShowCtrl::MakeDocumentName(const QString &tag, QString &result, int row)
         if (object->m_nPrintType != kPrintText || !kind || !kind->dataTag || !kind->rowText
             || kind->dataTag(*object) != tag)
             continue;
-        return place(kind->rowText(*object, m_rowValues, row));
+        return kind->rowText(*object, m_rowValues, row);
     }
     for (CDataObj *object : m_doc.m_dataObjects) {
         if (object->m_data.m_strText == tag)
-            return place(object->GetDataText(m_rowValues, row));
+            return object->GetDataText(m_rowValues, row);
     }
-    return 0;
+    return QString();
 }
 
 void CShowCtrl::ReportMacroError(int kind, const QString &name, const QString &message,

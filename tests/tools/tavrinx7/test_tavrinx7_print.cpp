@@ -223,7 +223,7 @@ TEST(Tavrinx7Queue, EachPageOfASwitchFormIsPrintedOnItsFormsPaper)
         EXPECT_EQ(pageSizes(cups + QStringLiteral("/out/job-%1.pdf").arg(jobs.rbegin()->first)),
                   expected);
         // The job is named after the control form, not the form of a page.
-        EXPECT_EQ(field(jobs.rbegin()->second, QStringLiteral("title")), QStringLiteral("switch"));
+        EXPECT_EQ(field(jobs.rbegin()->second, QStringLiteral("title")).toStdString(), "switch");
     }
     const QString file = dir.filePath(QStringLiteral("printed.pdf"));
     QString err;
@@ -404,6 +404,45 @@ TEST(Tavrinx7Queue, PostcardsAndUserSizesOnTheQueue)
         const QString pdf = QString::fromUtf8(info.readAllStandardOutput());
         EXPECT_TRUE(pdf.contains(QStringLiteral("Page size:       ") + QString::fromUtf8(row.pageSize)))
             << pdf.toStdString();
+    }
+}
+
+// A document name the data give (the field tagged "DocumentNameTag") is the
+// print job's title in both hosts: a title names no file, so it needs no
+// output folder to stand in.
+TEST(Tavrinx7Queue, TheDataNameThePrintJob)
+{
+    const QString cups = testsupport::CupsFolder();
+    ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
+    QTemporaryDir dir;
+    writeForm(testsupport::DataPath("/hosts/docname.txt"), dir.filePath("dn.qvf"));
+    QFile data(dir.filePath(QStringLiteral("dn.csv")));
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write(QStringLiteral(u"A,請求書_001\n").toUtf8());
+    data.close();
+    const struct {
+        const char *tool;
+        QStringList args;
+    } rows[] = {
+        {"/tavrinx7",
+         {QStringLiteral("SetHomePath"), dir.path(), QStringLiteral("open"), QStringLiteral("dn.qvf"),
+          QStringLiteral("setData"), QStringLiteral("dn.csv"), QStringLiteral("setCommand"),
+          QStringLiteral("printer"), QStringLiteral("DeviceName"), QString(),
+          QStringLiteral("norvale-pdf"), QString(), QStringLiteral("printReport"),
+          QStringLiteral("2")}},
+        {"/formtool",
+         {QStringLiteral("print"), dir.filePath(QStringLiteral("dn.qvf")), QStringLiteral("--data"),
+          data.fileName(), QStringLiteral("--printer"), QStringLiteral("norvale-pdf")}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.tool);
+        const size_t before = testsupport::FinishedJobs(cups).size();
+        QString err;
+        ASSERT_EQ(runHost(cups, row.args, &err, row.tool), 0) << err.toStdString();
+        const std::map<int, QString> jobs = testsupport::WaitForJobs(cups, before, 1);
+        ASSERT_EQ(jobs.size(), before + 1);
+        EXPECT_EQ(field(jobs.rbegin()->second, QStringLiteral("title")).toStdString(),
+                  "請求書_001");
     }
 }
 
