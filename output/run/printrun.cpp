@@ -600,6 +600,11 @@ int FormPrinter::PrintPages(const QString &documentName, const PrintChoice &choi
 int FormPrinter::printRange(const QString &documentName, const PrintChoice &choice,
                             PrintDeviceMaker &maker)
 {
+    // A control form none of whose forms opened has no page: no job is sent.
+    if (m_engine.m_ctrl.active && m_engine.GetPageCount(0) < 1) {
+        fail(PrintFailure::Other, QStringLiteral("the run has no pages"));
+        return 0;
+    }
     // Every page of the run, a control form's list included.
     int first = 1;
     int last = std::max(1, m_engine.GetPageCount(0));

@@ -109,6 +109,28 @@ TEST_F(FormtoolRuns, SwitchFormPagesDrawTheirFormWithTheirValues)
 }
 
 // A multi-page form's pages alike: every group on both forms.
+// A switch form none of whose forms can be opened has no page: drawing or
+// printing it fails in one line and leaves no file (a PDF of no pages is no
+// document, and a blank job is no print).
+TEST_F(FormtoolRuns, ASwitchFormWhoseFormsAreMissingHasNothingToDrawOrPrint)
+{
+    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("switchform"), dir));
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("a.qvf"))));
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("b.qvf"))));
+    EXPECT_FALSE(renderPdf(QStringLiteral("ctrl.qvf"), QStringLiteral("data.csv")));
+    EXPECT_TRUE(errors.contains(QStringLiteral("data.csv: the run has no pages\n")))
+        << errors.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    const auto run = RunFormtool({QStringLiteral("print"), dir.filePath(QStringLiteral("ctrl.qvf")),
+                                  QStringLiteral("--data"), dir.filePath(QStringLiteral("data.csv")),
+                                  QStringLiteral("--pdf"), printed});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("the run has no pages\n")))
+        << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(printed));
+}
+
 TEST_F(FormtoolRuns, MultiPageFormPagesDrawTheirFormWithTheirValues)
 {
     if (!havePdfText())

@@ -456,8 +456,13 @@ int loadData(CShowCtrl &engine, CollectingDiagnostics &collected, const QString 
                          line.toUtf8().constData());
     }
     engine.CountPages(nullptr, 1);
-    std::printf("pages: %d\n", engine.GetPageCount(0));
+    const int pages = engine.GetPageCount(0);
+    std::printf("pages: %d\n", pages);
     std::fflush(stdout);
+    // A control form none of whose forms opened has no page to draw: a file
+    // of no pages is no document.
+    if (pages < 1)
+        return fail("render", data + QStringLiteral(": the run has no pages"));
     return 0;
 }
 
