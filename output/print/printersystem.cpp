@@ -280,8 +280,14 @@ int FindPaperBinByName(const PrinterSystem &printers, const QString &printer,
     if (printer.isEmpty() || name.isEmpty())
         return 0;
     constexpr int kBinNameChars = 24;
-    for (const PaperBin &b : printers.paperBins(printer))
+    const std::vector<PaperBin> bins = printers.paperBins(printer);
+    for (const PaperBin &b : bins)
         if (b.name.left(kBinNameChars) == name)
+            return b.bin;
+    // The queue's own word for a tray (its "InputSlot" choice, as lpoptions
+    // lists it) names it as well.
+    for (const PaperBin &b : bins)
+        if (!b.key.isEmpty() && b.key == name)
             return b.bin;
     return 0;
 }

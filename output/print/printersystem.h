@@ -118,7 +118,8 @@ public:
 int PaperBinOfSlot(const QString &key, int place);
 
 // The bin number of the first of the printer's bins whose name, cut to the
-// 24 characters a bin name holds, equals `name` exactly; 0 when none does.
+// 24 characters a bin name holds, equals `name` exactly, else of the first
+// whose queue word (its "InputSlot" choice) is `name`; 0 when none is.
 int FindPaperBinByName(const PrinterSystem &printers, const QString &printer,
                        const QString &name);
 

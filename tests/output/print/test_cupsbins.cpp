@@ -30,9 +30,14 @@ TEST(CupsPrinterSystem, TraysAreTheQueuesInputSlots)
         EXPECT_EQ(bins[i].bin, expected[i].bin);
         EXPECT_EQ(bins[i].key, QString::fromUtf8(expected[i].key));
     }
-    EXPECT_EQ(FindPaperBinByName(printers, QStringLiteral("norvale-pdf"),
-                                 QStringLiteral("Manual Feed")),
-              4);
+    // A tray is found by its name or by the queue's word for it.
+    for (const auto &[name, bin] : {std::pair{"Manual Feed", 4}, std::pair{"Lower", 2},
+                                    std::pair{"Lower Tray", 2}, std::pair{"lower", 0},
+                                    std::pair{"Top Drawer", 0}})
+        EXPECT_EQ(FindPaperBinByName(printers, QStringLiteral("norvale-pdf"),
+                                     QString::fromUtf8(name)),
+                  bin)
+            << name;
     // A queue that does not exist names no trays.
     EXPECT_TRUE(printers.paperBins(QStringLiteral("no-such-queue")).empty());
     EXPECT_TRUE(printers.paperBins(QString()).empty());
