@@ -152,10 +152,12 @@ int CShowCtrl::ExpandSystemVariables(MacroVariableRequest &request)
                 break;
             }
         }
-        for (CDataObj *object : m_doc.m_dataObjects) {
-            if (!answering && object->m_data.m_strText == objectName) {
-                data = object;
-                break;
+        if (!answering) {
+            for (CDataObj *object : m_doc.m_dataObjects) {
+                if (object->m_data.m_strText == objectName) {
+                    data = object;
+                    break;
+                }
             }
         }
     }
