@@ -224,11 +224,10 @@ bool CTavrinXCtrl::setData(const QString &path)
     m_strDataArg[0] = path;
     m_strSubDataFile[0].clear();
     m_bArchiveData = 0;
-    if (!LoadMainData(path))
-        return false;
-    if (m_Engine.m_ctrl.active)
-        m_Engine.BuildControlFormPages(nullptr);
-    return true;
+    // A control form's page list is rebuilt by the data's load itself, from
+    // the lines just read; building it again here would only open each
+    // listed form twice and tell the user twice of one that is missing.
+    return LoadMainData(path);
 }
 
 bool CTavrinXCtrl::setArchiveData(const QString &path)

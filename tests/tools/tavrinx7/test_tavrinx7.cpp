@@ -381,6 +381,31 @@ TEST(Tavrinx7, MissingOrEmptyDataWritesNoPdf)
     }
 }
 
+// A switch form whose listed form is missing: the data's load builds the page
+// list once, so the user is told once, and the records of the forms that
+// opened still print.
+TEST(Tavrinx7, AMissingFormOfASwitchFormIsReportedOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(testsupport::UnpackRunFixture(QStringLiteral("switchform"), dir));
+    const QString missing = dir.filePath(QStringLiteral("a.qvf"));
+    ASSERT_TRUE(QFile::remove(missing));
+    const QString out = dir.filePath(QStringLiteral("b.pdf"));
+    const HostRun run = tavrinx7({QStringLiteral("SetHomePath"), dir.path(),
+                                  QStringLiteral("open"), QStringLiteral("ctrl.qvf"),
+                                  QStringLiteral("setData"), QStringLiteral("data.csv"),
+                                  QStringLiteral("setCommand"), QStringLiteral("printer"),
+                                  QStringLiteral("DeviceName"), QString(), QStringLiteral("PDF"),
+                                  out, QStringLiteral("printReport"), QStringLiteral("2")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err.count(QStringLiteral("File not found: ") + missing), 1)
+        << run.err.toStdString();
+    if (havePdfTools()) {
+        ASSERT_EQ(pdfPages(out), 1);
+        EXPECT_TRUE(pdfText(out, 1, 1).contains(QStringLiteral("FORM-B")));
+    }
+}
+
 // The control draws the records its data gave: none here, no sample cells.
 TEST(Tavrinx7, DataWithoutRecordsPrintNoSampleCells)
 {
