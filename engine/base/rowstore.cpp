@@ -24,9 +24,10 @@ std::size_t span(std::size_t size, std::size_t slot)
 }
 
 // Filled blocks kept in memory before the oldest is spilled: a run of
-// ordinary length (some 200,000 invoice rows) writes nothing for its rows, and
-// a long one keeps this much.
-constexpr std::size_t kKeptBytes = std::size_t(8) << 20;
+// ordinary length (some 100,000 invoice rows, 3,000 pages) writes nothing for
+// its rows, and a long one keeps this much, so that its memory stays flat
+// from a few thousand pages on.
+constexpr std::size_t kKeptBytes = std::size_t(4) << 20;
 
 } // namespace
 

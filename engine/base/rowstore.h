@@ -7,10 +7,10 @@
 // texts become QStrings only when a cell is read. A row rewritten longer
 // than it was moves to the end.
 //
-// Filled blocks stay in memory up to 8 MiB (rowstore.cpp); past that the
+// Filled blocks stay in memory up to 4 MiB (rowstore.cpp); past that the
 // oldest goes to an unnamed spill file, and reading one of its rows brings it
 // back into one of a few cached blocks. A short run writes nothing for its
-// rows; a run of many pages keeps about 8 MiB and the cache, not every
+// rows; a run of many pages keeps about 4 MiB and the cache, not every
 // record: rows are read page by page, in order. No spill file: all stay.
 //
 // Rows are read through Row (read-only, by copies) and written through
@@ -158,7 +158,7 @@ private:
     std::uint8_t *addSlots(std::size_t size);
     template <typename Text>
     void appendCells(const Text *cells, std::size_t count);
-    // The oldest filled one-slot blocks go to the spill file, past 8 MiB.
+    // The oldest filled one-slot blocks go to the spill file, past 4 MiB.
     void spillFilledSlots();
     // A spilled slot's bytes, read back into the cache; throws
     // std::runtime_error when the spill file cannot be read.

@@ -266,18 +266,18 @@ TEST(RowStore, AShortRunSpillsNothing)
     EXPECT_EQ(store[size_t(kRows / 2)].toVector(), numberedRow(kRows / 2));
 }
 
-// Past the 8 MiB kept, filled blocks leave memory for the spill file and
+// Past the 4 MiB kept, filled blocks leave memory for the spill file and
 // come back when read, in any order and more of them than the store caches;
-// what stays in memory is the 8 MiB and a few blocks, not the rows.
+// what stays in memory is the 4 MiB and a few blocks, not the rows.
 TEST(RowStore, FilledBlocksLeaveMemoryAndReadBack)
 {
     RowStore store;
-    constexpr int kRows = 400000;  // about 10.7 MB of rows: some 40 blocks past 8 MiB
+    constexpr int kRows = 400000;  // about 10.7 MB of rows: some 100 blocks past 4 MiB
     for (int i = 0; i < kRows; ++i)
         store.push_back(numberedRow(i));
     ASSERT_EQ(store.size(), size_t(kRows));
-    EXPECT_GE(store.spilledBlocks(), 20u);
-    EXPECT_LT(store.bytesHeld(), 10u * 1024u * 1024u);
+    EXPECT_GE(store.spilledBlocks(), 80u);
+    EXPECT_LT(store.bytesHeld(), 5u * 1024u * 1024u);
     for (int i = 0; i < kRows; i += 7)
         ASSERT_EQ(store[size_t(i)].toVector(), numberedRow(i)) << i;
     // Back and forth across the blocks, two rows compared at a time.
@@ -350,7 +350,7 @@ size_t heapInUse()
 // The table's row store keeps a detail record in about the bytes of its
 // line in the data file (a vector of texts per row took some twenty times, a
 // block of UTF-16 per row about three). These rows stay in memory (below
-// the 8 MiB kept before blocks go to the spill file, as
+// the 4 MiB kept before blocks go to the spill file, as
 // RowStore.FilledBlocksLeaveMemoryAndReadBack shows); packed, with their
 // blocks' unused end, they take a little more than the file's bytes.
 TEST(TableRowStore, ARecordTakesAboutItsSizeInTheFile)
