@@ -6,6 +6,7 @@
 #include "engine/run/drawloop.h"
 #include "engine/run/runner.h"
 #include "engine/run/showctrl.h"
+#include "output/run/excelcells.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -26,14 +27,37 @@ std::int16_t clamp16(int value)
 
 // The lowest y (0.1 mm, y up) any object of the form reaches; the list form's
 // page is cut below it.
+// Depth of an object's lowest edge below the paper's top edge, whichever way
+// its rectangle's y runs.
+int ObjectBottom(CDrawObj *object)
+{
+    const RECT *print = PrintRectOf(object);
+    const RECT r = print ? *print : object->NormalRect();
+    return std::min(-std::abs(int(r.top)), -std::abs(int(r.bottom)));
+}
+
 int ContentBottom(const CShowCtrl &engine)
 {
     int lowest = 0;
+    for (int i = 0; CDrawObj *object = engine.ObjectAt(i); ++i)
+        lowest = std::min(lowest, ObjectBottom(object));
+    return lowest;
+}
+
+// The list form's one page once drawn reaches below its design: the table's
+// frame ends after its last row, and a ladder's bands stand where the run
+// placed them, each band's objects moved by their placement's offset.
+int ListContentBottom(const CShowCtrl &engine)
+{
+    int lowest = std::min(ContentBottom(engine), engine.pInfo.nTableEndShift);
+    if (engine.m_doc.layout.m_nSheetType != 2)
+        return lowest;
+    const std::vector<ExcelSlot> placed = MakeLadderSlots(engine, 1, 0, 0, nullptr);
     for (int i = 0; CDrawObj *object = engine.ObjectAt(i); ++i) {
-        // Depth below the paper's top edge, whichever way the rectangle's y runs.
-        const RECT *print = PrintRectOf(object);
-        const RECT r = print ? *print : object->NormalRect();
-        lowest = std::min<int>({lowest, -std::abs(int(r.top)), -std::abs(int(r.bottom))});
+        for (const ExcelSlot &slot : placed) {
+            if (slot.band == object->m_nBand)
+                lowest = std::min(lowest, ObjectBottom(object) + slot.y);
+        }
     }
     return lowest;
 }
@@ -91,8 +115,8 @@ namespace {
 class HtmlPageTarget : public PageTarget
 {
 public:
-    HtmlPageTarget(CFDC &device, const HTMLOUTPUTINFO &info, int contentBottom)
-        : m_device(device), m_info(info), m_contentBottom(contentBottom)
+    HtmlPageTarget(CFDC &device, const HTMLOUTPUTINFO &info, const CShowCtrl &engine)
+        : m_device(device), m_info(info), m_engine(engine)
     {
     }
     CFDC *Begin(int, int, QString *) override
@@ -113,7 +137,8 @@ public:
     int KeepCount() const override { return 1; }
     bool End(CFDC *device, bool completed, QString *) override
     {
-        device->HtmlEndBody(m_contentBottom);
+        device->HtmlEndBody(m_info.nListType == 1 ? ListContentBottom(m_engine)
+                                                  : ContentBottom(m_engine));
         device->HtmlEndDocument();
         return completed;
     }
@@ -121,20 +146,59 @@ public:
 private:
     CFDC &m_device;
     const HTMLOUTPUTINFO &m_info;
-    int m_contentBottom = 0;
+    const CShowCtrl &m_engine;
 };
 
 } // namespace
 
-int OutputHtml(CShowCtrl &engine, CFDC *device, const HTMLRUNINFO &run,
+namespace {
+
+// The list form (the second "@HtmlConvInfo" value 1) lays the table's and the
+// ladder's records out on one page without page breaks, for this run only.
+class HtmlListLayout
+{
+public:
+    HtmlListLayout(CShowCtrl &engine, CFDC *device, HTMLRUNINFO &run)
+        : m_engine(engine), m_active(run.htmlConv[1] == 1)
+    {
+        if (!m_active)
+            return;
+        m_engine.SetContinuousOutput(2);
+        m_engine.SetFormChanged();
+        const int layout = m_engine.m_doc.layout.m_nSheetType;
+        if (layout == 0 || layout == 2) {
+            m_engine.CountPages(device, 0);
+            run.nLastPage = m_engine.GetPageCount(0);
+        }
+    }
+    ~HtmlListLayout()
+    {
+        if (!m_active)
+            return;
+        m_engine.SetContinuousOutput(0);
+        m_engine.SetFormChanged();
+    }
+    HtmlListLayout(const HtmlListLayout &) = delete;
+    HtmlListLayout &operator=(const HtmlListLayout &) = delete;
+
+private:
+    CShowCtrl &m_engine;
+    const bool m_active;
+};
+
+} // namespace
+
+int OutputHtml(CShowCtrl &engine, CFDC *device, const HTMLRUNINFO &given,
                const QString &documentName, const HtmlRunHost &host)
 {
     if (!device)
         return 0;
+    HTMLRUNINFO run = given;
+    const HtmlListLayout list(engine, device, run);
     const HTMLOUTPUTINFO info = MakeHtmlOutputInfo(engine, run, documentName, host);
     if (run.nLastPage - run.nFirstPage + 1 <= 0)
         return 0;
-    HtmlPageTarget target(*device, info, ContentBottom(engine));
+    HtmlPageTarget target(*device, info, engine);
     OutputRunOptions pages;
     pages.firstPage = run.nFirstPage;
     pages.lastPage = run.nLastPage;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -129,6 +130,63 @@ TEST_F(FormtoolRuns, ASwitchFormWhoseFormsAreMissingHasNothingToDrawOrPrint)
     EXPECT_TRUE(run.errors.contains(QStringLiteral("the run has no pages\n")))
         << run.errors.toStdString();
     EXPECT_FALSE(QFile::exists(printed));
+}
+
+// The HTML list form (the second "@HtmlConvInfo" value 1) lays a table's and a
+// ladder's records out on one page without page breaks, and the page is as
+// high as what was drawn on it; the same form paged keeps its pages.
+TEST_F(FormtoolRuns, AnHtmlListFormIsOnePageHoldingEveryRecord)
+{
+    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("htmllist"), dir));
+    // The page blocks' heights and every placed element's bottom, in pt.
+    struct Page {
+        int blocks = 0;
+        double height = 0;
+        double lowest = 0;
+    };
+    const auto html = [this](const QString &name, const QString &form) {
+        const QString folder = dir.filePath(QStringLiteral("html-") + form);
+        const auto run = RunFormtool({QStringLiteral("html"), dir.filePath(form + QStringLiteral(".qvf")),
+                                      folder, QStringLiteral("--data"),
+                                      dir.filePath(name + QStringLiteral(".csv"))});
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        QFile file(folder + u'/' + form + u'/' + form + QStringLiteral(".html"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QString text = QString::fromUtf8(file.readAll());
+        Page page;
+        page.blocks = int(text.count(QStringLiteral("class=\"selection\" id=\"page-")));
+        static const QRegularExpression block(QStringLiteral("id=\"page-1\"[^>]*height:([0-9.]+)pt"));
+        page.height = block.match(text).captured(1).toDouble();
+        static const QRegularExpression placed(
+            QStringLiteral("position:absolute; left:[0-9.]+pt; top:([0-9.]+)pt; width:[0-9.]+pt; "
+                           "height:([0-9.]+)pt"));
+        for (auto it = placed.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            page.lowest = std::max(page.lowest, m.captured(1).toDouble() + m.captured(2).toDouble());
+        }
+        return page;
+    };
+    for (const QString &name : {QStringLiteral("ladder"), QStringLiteral("table")}) {
+        const Page list = html(name, name);
+        EXPECT_EQ(list.blocks, 1) << name.toStdString();
+        EXPECT_GT(list.lowest, 0) << name.toStdString();
+        EXPECT_LE(list.lowest, list.height) << name.toStdString();
+        // Paged (form kind 0), the same data take three pages.
+        QFile text(testsupport::DataPath("/run/htmllist/") + name + QStringLiteral(".txt"));
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+        QString paged = QString::fromUtf8(text.readAll());
+        paged.replace(QStringLiteral("1,1,100,0"), QStringLiteral("1,0,100,0"));
+        const QString pagedText = dir.filePath(name + QStringLiteral("-paged.txt"));
+        QFile out(pagedText);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(paged.toUtf8());
+        out.close();
+        ASSERT_EQ(RunFormtool({QStringLiteral("pack"), pagedText,
+                               dir.filePath(name + QStringLiteral("-paged.qvf"))})
+                      .exitCode,
+                  0);
+        EXPECT_EQ(html(name, name + QStringLiteral("-paged")).blocks, 3) << name.toStdString();
+    }
 }
 
 TEST_F(FormtoolRuns, MultiPageFormPagesDrawTheirFormWithTheirValues)
