@@ -14,7 +14,7 @@ CTavrinXCtrl::CTavrinXCtrl()
 {
     // Names a data file gives to documents stay in the output folder.
     m_Engine.SetHostRole({.controlHost = true, .checkMacrosOnOpen = false,
-                          .trustDataPaths = false});
+                          .trustDataPaths = false, .controlDrawing = true});
     m_engineSink = std::make_unique<FunctionDiagnostics>([this](const Diagnostic &d) {
         if (m_bHoldFormReadFailure && d.code == u"form.read") {
             m_bFormReadFailed = true;

@@ -49,6 +49,8 @@ ShowCtrlDrawerHost::ShowCtrlDrawerHost(CShowCtrl &engine) : m_engine(engine)
     m_pMarks = &engine.m_drawMarks;
     m_pRows = &engine.m_rowValues;
     m_bDesignCanvas = engine.m_bPrinting ? 0 : 1;
+    // The control shrinks texts by its own rules and shows no designer marks.
+    m_bControl = engine.m_bControlDrawing;
     const EditState &edit = engine.Editor().State();
     m_bReportFooterEdit = edit.m_bReportFooterEdit;
     // The engine's one report-footer flag: set while the report footer is drawn.

@@ -673,12 +673,16 @@ public:
 
     // ---- what a host sets (hosts reach the engine's switches only here)
     // The program that owns the engine: the control's variant (forms opened
-    // as the control opens them), the designer's macro check on open, and
-    // whether names a data file gives to documents are used as given.
+    // as the control opens them), the designer's macro check on open,
+    // whether names a data file gives to documents are used as given, and
+    // whether pages are drawn as the embeddable control draws them (its own
+    // shrink-to-fit rules, no designer marks; formtool draws as the designer
+    // prints).
     struct HostRole {
         bool controlHost = false;
         bool checkMacrosOnOpen = true;
         bool trustDataPaths = false;
+        bool controlDrawing = false;
     };
     void SetHostRole(const HostRole &role);
     // Where messages and failures go (not owned; null: the view or the log).
@@ -796,6 +800,8 @@ public:
     // The control's variant of the engine: OpenForm stops after the section
     // pass, nothing is drawn as the designer's display.
     int m_bControlHost = 0;
+    // Pages are drawn as the embeddable control draws them.
+    int m_bControlDrawing = 0;
     // OpenForm checks the form's macros (the designer's open).
     int m_bCheckMacrosOnOpen = 1;
     // Paths and names a data file gives for output documents are used as

@@ -10,6 +10,7 @@ void CShowCtrl::SetHostRole(const HostRole &role)
     m_bControlHost = role.controlHost ? 1 : 0;
     m_bCheckMacrosOnOpen = role.checkMacrosOnOpen ? 1 : 0;
     m_bTrustDataPaths = role.trustDataPaths ? 1 : 0;
+    m_bControlDrawing = role.controlDrawing ? 1 : 0;
 }
 
 void CShowCtrl::SetDiagnostics(DiagnosticSink *sink)

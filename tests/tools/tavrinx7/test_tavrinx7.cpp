@@ -406,6 +406,53 @@ TEST(Tavrinx7, AMissingFormOfASwitchFormIsReportedOnce)
     }
 }
 
+// Heights of the words of a PDF's first page, in their order (pdftotext -bbox).
+std::vector<double> wordHeights(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                   QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" "
+                       "yMax=\"([0-9.]+)\">"));
+    std::vector<double> heights;
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        heights.push_back(m.captured(2).toDouble() - m.captured(1).toDouble());
+    }
+    return heights;
+}
+
+// A single-line text shrunk to fit its box: the control lowers the height a
+// unit a pass and stops at 10 units (32 and 10 units here), where the
+// designer's print, as formtool draws it, takes 31 and 8.
+TEST(Tavrinx7, TheControlShrinksTextByItsOwnRules)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(testsupport::UnpackRunFixture(QStringLiteral("shrink"), dir));
+    const QString form = dir.filePath(QStringLiteral("fit.qvf"));
+    const QString data = dir.filePath(QStringLiteral("fit.csv"));
+    const QString control = dir.filePath(QStringLiteral("control.pdf"));
+    const HostRun run = tavrinx7({form, QStringLiteral("--data"), data, QStringLiteral("--pdf"),
+                                  control});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString designer = dir.filePath(QStringLiteral("designer.pdf"));
+    ASSERT_EQ(testsupport::RunFormtool(
+                  {QStringLiteral("render"), form, designer, QStringLiteral("--data"), data})
+                  .exitCode,
+              0);
+    // The words in the file's order: the 5 mm box's, then the 30 mm box's.
+    const std::vector<double> ours = wordHeights(control);
+    const std::vector<double> designed = wordHeights(designer);
+    ASSERT_EQ(ours.size(), 2u);
+    ASSERT_EQ(designed.size(), 2u);
+    EXPECT_NEAR(ours[0] / designed[0], 10.0 / 8.0, 0.01);
+    EXPECT_NEAR(ours[1] / designed[1], 32.0 / 31.0, 0.005);
+}
+
 // The control draws the records its data gave: none here, no sample cells.
 TEST(Tavrinx7, DataWithoutRecordsPrintNoSampleCells)
 {
