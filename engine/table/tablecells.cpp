@@ -359,7 +359,7 @@ CTblPrtObj::CellDecoration CTblPrtObj::EvalDecorationMacros(int row, int column,
     std::vector<QString> next;
     if (row > 0)
         previous = m_rows[size_t(row - 1)];
-    if (row > 0 && row + 1 < RowCount())
+    if (row + 1 < RowCount())
         next = m_rows[size_t(row + 1)];
     for (const CNTROL &entry : s.Cntrol) {
         if (entry.nKind != 9 || entry.nColumn != column || entry.text.isEmpty())

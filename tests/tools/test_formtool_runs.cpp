@@ -132,6 +132,18 @@ TEST_F(FormtoolRuns, ASwitchFormWhoseFormsAreMissingHasNothingToDrawOrPrint)
     EXPECT_FALSE(QFile::exists(printed));
 }
 
+// A table's drawing-time column macros read the rows on either side of their
+// own: the first row has a row after it, the last none.
+TEST_F(FormtoolRuns, TableRowMacrosReadTheRowsBeforeAndAfter)
+{
+    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("rowmacros"), dir));
+    ASSERT_TRUE(renderPdf(QStringLiteral("neighbours.qvf"), QStringLiteral("neighbours.csv")))
+        << errors.toStdString();
+    EXPECT_EQ(lines(pdfText(pdf, 1)),
+              (QStringList{QStringLiteral("code qty before after"), QStringLiteral("A 2 b a3"),
+                           QStringLiteral("B 3 b2 a4"), QStringLiteral("C 4 b3 a")}));
+}
+
 // The HTML list form (the second "@HtmlConvInfo" value 1) lays a table's and a
 // ladder's records out on one page without page breaks, and the page is as
 // high as what was drawn on it; the same form paged keeps its pages.
