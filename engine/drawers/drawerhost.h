@@ -82,7 +82,6 @@ public:
     int m_bHasTable = 0;
     int m_nTableLeft = 0;        // left end of the table on the page drawn, 0.1 mm
     int m_nTableRight = 0;       // right end of the table, 0.1 mm
-    int m_nTableHeadOffset = 0;  // 0.1 mm
     int m_nLadderBandShift = 0;  // difference of the two ladder band positions, 0.01 mm
 
     // ---- page lists of the run ----------------------------------------------------------

@@ -184,7 +184,8 @@ int DrawPageObject(CPagePrntObj &object, CFDC *dc, const PrintInfo &info, Drawer
         const int height = rect.top - rect.bottom;
         rect.right = host.m_nTableRight - 10;
         rect.left = rect.right - width;
-        rect.bottom = host.m_nTableHeadOffset + 3;
+        // Just above the head of the table as drawn on this page.
+        rect.bottom = info.nTableHeadShift + 3;
         rect.top = rect.bottom + height;
         flags = DT_SINGLELINE | DT_VCENTER | (d.m_nTablePos == 1 ? DT_RIGHT : DT_LEFT);
     }

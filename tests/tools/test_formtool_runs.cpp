@@ -132,6 +132,19 @@ TEST_F(FormtoolRuns, ASwitchFormWhoseFormsAreMissingHasNothingToDrawOrPrint)
     EXPECT_FALSE(QFile::exists(printed));
 }
 
+// A page number placed by the table (position 1 or 2) stands just above the
+// table's head as drawn (the form's origin lies 5 mm inside the paper; the
+// head 20 mm below it), not at the form's top edge nor where it was designed.
+TEST_F(FormtoolRuns, APageNumberPlacedByTheTableStandsAboveItsHead)
+{
+    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("pagenumber"), dir));
+    const QImage page = renderPng(QStringLiteral("table.qvf"), QStringLiteral("table.csv"), 1);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_TRUE(inkIn(page, 5, 19.8, 100, 24.6)) << "the two numbers above the head";
+    EXPECT_FALSE(inkIn(page, 0, 0, 209, 19)) << "nothing above them";
+    EXPECT_FALSE(inkIn(page, 0, 280, 209, 296)) << "nothing where they were designed";
+}
+
 // A table's drawing-time column macros read the rows on either side of their
 // own: the first row has a row after it, the last none.
 TEST_F(FormtoolRuns, TableRowMacrosReadTheRowsBeforeAndAfter)
