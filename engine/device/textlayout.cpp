@@ -201,9 +201,11 @@ private:
             if (overflow && IsKinsokuChar(c, 1)) {
                 hang = true;
                 overflow = false;
-            } else if (!overflow && m_wrap && IsKinsokuChar(c, 0) && p + 1 < m_text.size()) {
+            } else if (!overflow && (m_wrap || !(m_flags & DT_SINGLELINE))
+                       && IsKinsokuChar(c, 0) && p + 1 < m_text.size()) {
                 // An opening bracket whose next character would not fit goes to the next
-                // line with it. Only wrapping text moves: a one-line field keeps its tail.
+                // line with it, also in a text that otherwise breaks only at U+000A; a
+                // single-line text keeps its tail.
                 const int w2 = m_measure.ownWidth(font, p + 1);
                 const bool nextFull = !isHalfWidthType(m_types[p + 1]);
                 if ((nextFull && m_lineWidth + w2 + 2 * m_spacing > m_width)
@@ -226,7 +228,8 @@ private:
             setCandidate(k + 1);
             return;
         }
-        if (m_flags & kTextCharWrap) {
+        // Without a wrap bit only an opening bracket overflows: it starts the line.
+        if ((m_flags & kTextCharWrap) || !m_wrap) {
             startWithCharacter(c, k, w);
             return;
         }
@@ -517,9 +520,19 @@ namespace {
 // A text without tags that may not wrap and has no line feed to end a line at
 // (or keeps it, single-line) is one line of all its characters: the walk
 // would place every character and break nowhere.
-bool isOneLine(QStringView text, UINT flags, int tags)
+// One line, unless kinsoku may move an opening bracket to a line of its own:
+// without a wrap bit that happens in any text but a single-line one.
+bool isOneLine(QStringView text, UINT flags, int tags, int kinsoku)
 {
-    return tags == 0 && IsOneLineText(text, flags);
+    if (tags != 0 || !IsOneLineText(text, flags))
+        return false;
+    if (kinsoku == 0 || (flags & DT_SINGLELINE))
+        return true;
+    for (const QChar c : text) {
+        if (IsKinsokuChar(c.unicode(), 0))
+            return false;
+    }
+    return true;
 }
 
 // The one line, measured character by character as the walk measures it,
@@ -618,7 +631,7 @@ void layoutTextBoxOf(TextDevice &device, QStringView text, const QString *whole,
                      UINT flags, int tags, int charSpacing, int lineSpacing, int kinsoku,
                      TextBoxLayout &out)
 {
-    if (!isOneLine(text, flags, tags)) {
+    if (!isOneLine(text, flags, tags, kinsoku)) {
         layOutByWalk(device, text, width, flags, tags, charSpacing, lineSpacing, kinsoku, out);
         return;
     }
@@ -681,9 +694,9 @@ namespace {
 // the layout and the placement of DrawTextBox would lay out and place it.
 // False, with nothing drawn, for any other text.
 bool drawKnownOneLine(TextDevice &device, const QString &text, const RECT &rect, UINT flags,
-                      int lineSpacing)
+                      int lineSpacing, int kinsoku)
 {
-    if (text.isEmpty() || text.size() > kMaxLayoutChars || !isOneLine(text, flags, 0))
+    if (text.isEmpty() || text.size() > kMaxLayoutChars || !isOneLine(text, flags, 0, kinsoku))
         return false;
     const LOGFONT font = device.currentFont();
     if (!HasKnownLineWidths(font))
@@ -738,7 +751,7 @@ void DrawTextBox(TextDevice &device, QString &text, RECT *rect, UINT flags, int 
     if (!measureOnly && (W == 0 || H == 0))
         return;
     if (!measureOnly && !tags && !charSpacing && !strikeLine && !device.wantsTextMarkup()
-        && drawKnownOneLine(device, text, *rect, flags, lineSpacing))
+        && drawKnownOneLine(device, text, *rect, flags, lineSpacing, kinsoku))
         return;
 
     DrawLayout drawLayout;

@@ -145,6 +145,20 @@ TEST_F(FormtoolRuns, APageNumberPlacedByTheTableStandsAboveItsHead)
     EXPECT_FALSE(inkIn(page, 0, 280, 209, 296)) << "nothing where they were designed";
 }
 
+// Kinsoku: an opening bracket whose next character would not fit moves to the
+// next line with it, with word wrap and in a text that breaks only at line
+// ends alike; a one-line text keeps it where it is.
+TEST_F(FormtoolRuns, AnOpeningBracketAtTheEdgeMovesDownUnlessTheTextIsOneLine)
+{
+    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("kinsoku"), dir));
+    ASSERT_TRUE(renderPdf(QStringLiteral("bracket.qvf"), QStringLiteral("bracket.csv")))
+        << errors.toStdString();
+    EXPECT_EQ(lines(pdfText(pdf, 1)),
+              (QStringList{QStringLiteral("あいう"), QStringLiteral("「えお"),
+                           QStringLiteral("あいう"), QStringLiteral("「えお"),
+                           QStringLiteral("あいう「えお")}));
+}
+
 // A table's drawing-time column macros read the rows on either side of their
 // own: the first row has a row after it, the last none.
 TEST_F(FormtoolRuns, TableRowMacrosReadTheRowsBeforeAndAfter)
