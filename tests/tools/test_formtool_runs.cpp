@@ -45,6 +45,16 @@ protected:
         return run.exitCode == 0 && QFile::exists(pdf);
     }
 
+    // The lines of the first page of `form` in fixture `folder`, drawn with
+    // `data` (both named without their extension).
+    QStringList firstPageLines(const QString &folder, const QString &form, const QString &data)
+    {
+        if (!UnpackRunFixture(folder, dir)
+            || !renderPdf(form + QStringLiteral(".qvf"), data + QStringLiteral(".csv")))
+            return {QStringLiteral("no run: ") + errors};
+        return lines(pdfText(pdf, 1));
+    }
+
     QImage renderPng(const QString &form, const QString &data, int page)
     {
         const QString png = dir.filePath(QStringLiteral("page%1.png").arg(page));
@@ -150,10 +160,8 @@ TEST_F(FormtoolRuns, APageNumberPlacedByTheTableStandsAboveItsHead)
 // ends alike; a one-line text keeps it where it is.
 TEST_F(FormtoolRuns, AnOpeningBracketAtTheEdgeMovesDownUnlessTheTextIsOneLine)
 {
-    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("kinsoku"), dir));
-    ASSERT_TRUE(renderPdf(QStringLiteral("bracket.qvf"), QStringLiteral("bracket.csv")))
-        << errors.toStdString();
-    EXPECT_EQ(lines(pdfText(pdf, 1)),
+    EXPECT_EQ(firstPageLines(QStringLiteral("kinsoku"), QStringLiteral("bracket"),
+                             QStringLiteral("bracket")),
               (QStringList{QStringLiteral("あいう"), QStringLiteral("「えお"),
                            QStringLiteral("あいう"), QStringLiteral("「えお"),
                            QStringLiteral("あいう「えお")}));
@@ -163,10 +171,8 @@ TEST_F(FormtoolRuns, AnOpeningBracketAtTheEdgeMovesDownUnlessTheTextIsOneLine)
 // own: the first row has a row after it, the last none.
 TEST_F(FormtoolRuns, TableRowMacrosReadTheRowsBeforeAndAfter)
 {
-    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("rowmacros"), dir));
-    ASSERT_TRUE(renderPdf(QStringLiteral("neighbours.qvf"), QStringLiteral("neighbours.csv")))
-        << errors.toStdString();
-    EXPECT_EQ(lines(pdfText(pdf, 1)),
+    EXPECT_EQ(firstPageLines(QStringLiteral("rowmacros"), QStringLiteral("neighbours"),
+                             QStringLiteral("neighbours")),
               (QStringList{QStringLiteral("code qty before after"), QStringLiteral("A 2 b a3"),
                            QStringLiteral("B 3 b2 a4"), QStringLiteral("C 4 b3 a")}));
 }
