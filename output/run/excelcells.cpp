@@ -450,6 +450,13 @@ private:
         const RECT r = excelcell::Ordered(p.m_data.m_rcPrint);
         if (m_listForm && p.m_nBand > 2)
             return;
+        // A list's rows run on below the table's head: a page number there
+        // would cut into them.
+        const auto *table = m_engine.m_doc.layout.m_nSheetType == 0 && m_engine.m_doc.m_bHasTable
+                                ? m_engine.FormTable()
+                                : nullptr;
+        if (m_listForm && table && r.top < table->s.pnt.y)
+            return;
         if (!bandAllowed(p, slot, slotIndex))
             return;
         int condition = p.m_data.m_nShowMode;

@@ -218,6 +218,24 @@ TEST(ExcelCells, StickerLabelRegistersOncePerLabel)
                                    QStringLiteral("1500,-470,2000,-570")}));
 }
 
+// In the list form the table's rows run on down the sheet: a page number
+// designed below the table's head registers nothing there, and does when paged.
+TEST(ExcelCells, AListFormLeavesOutPageNumbersBelowTheTableHead)
+{
+    auto engine = fixtureRun(QStringLiteral("run/pagenumber/table.txt"),
+                             QStringLiteral("run/pagenumber/table.csv"));
+    ASSERT_TRUE(engine);
+    const QString pageNumber = QStringLiteral("100,-2900,900,-2950 ");
+    const auto registered = [&](int listForm) {
+        int found = 0;
+        for (const QString &line : registerPage(*engine, {}, 0, 1, listForm))
+            found += line.startsWith(pageNumber) ? 1 : 0;
+        return found;
+    };
+    EXPECT_EQ(registered(0), 2);
+    EXPECT_EQ(registered(1), 0);
+}
+
 TEST(ExcelRun, DeviceBlockFromTheSettings)
 {
     Loaded form(kHead);
