@@ -121,12 +121,19 @@ int CShowCtrl::PutGridRecordByTag(const QString &tag, DataFields fields, int sin
 
 int CShowCtrl::SetGridTitleByTag(const QString &tag, int index, const QString &text)
 {
-    CGridObj *grid = findGrid(m_doc, tag);
-    if (!grid || !grid->SetRunTitle(index - 1, text))
+    // The title of column `index` (from 0) of the first grid of that name
+    // that has such a column.
+    if (tag.isEmpty())
         return 0;
-    if (!m_runState.readingDataFile)
-        m_bRecordOpen = 1;
-    return 1;
+    for (CDrawObj *object : m_doc.m_objects) {
+        auto *grid = dynamic_cast<CGridObj *>(object);
+        if (!grid || grid->d.Tag != tag || !grid->SetRunTitle(index, text))
+            continue;
+        if (!m_runState.readingDataFile)
+            m_bRecordOpen = 1;
+        return 1;
+    }
+    return 0;
 }
 
 int CShowCtrl::SetGridTitlesByTag(const QString &tag, DataFields titles)

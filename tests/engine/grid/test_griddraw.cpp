@@ -469,8 +469,10 @@ TEST(GridDraw, TheEngineAnswersGridReferencesAndTakesRunTitles)
         EXPECT_EQ(engine->ExpandSystemVariables(request), 1);
         EXPECT_EQ(request.result.trimmed(), QString::fromUtf16(c.answer)) << request.name.toStdString();
     }
-    EXPECT_EQ(engine->SetGridTitleByTag(QStringLiteral(u"明細"), 1, QStringLiteral(u"商品")), 1);
-    EXPECT_EQ(engine->SetGridTitleByTag(QStringLiteral(u"明細"), 5, QStringLiteral("x")), 0);
+    // Title indexes count from 0; the grid's four columns take 0 to 3.
+    EXPECT_EQ(engine->SetGridTitleByTag(QStringLiteral(u"明細"), 0, QStringLiteral(u"商品")), 1);
+    EXPECT_EQ(engine->SetGridTitleByTag(QStringLiteral(u"明細"), 4, QStringLiteral("x")), 0);
+    EXPECT_EQ(engine->SetGridTitleByTag(QStringLiteral(u"明細"), -1, QStringLiteral("x")), 0);
     engine->CountPages(nullptr, 1);
     platform::RecordingDC gdi;
     recordPage(*engine, 1, gdi);
