@@ -499,8 +499,10 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page, int shift
         const int x = edges[size_t(c + 1)];
         const int w = s.VDOT[size_t(c)] == -1 ? s.DefVerDot : s.VDOT[size_t(c)];
         const COLORREF colour = colourOr(s.colorV, 0);
-        if (s.KurikosiKind != 0 && s.TytlHi > 0)
-            line(columnPens, dc, w == -1 ? 1 : w, 0, colour, x, g.titleBottom + carry, x,
+        // The carry-forward band takes the column's own width, -1 as 1.
+        const int carryWidth = s.VDOT[size_t(c)] == -1 ? 1 : s.VDOT[size_t(c)];
+        if (s.KurikosiKind != 0 && s.TytlHi > 0 && carryWidth >= 1)
+            line(columnPens, dc, carryWidth, 0, colour, x, g.titleBottom + carry, x,
                  g.titleBottom);
         if (!pageHasJoins && !t.m_bAnyErased) {
             line(columnPens, dc, w, 0, colour, x, g.titleBottom, x, g.detailBottom);
@@ -551,8 +553,15 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page, int shift
             line(dc, host, w, 0, colourOr(s.colorW, colourOr(s.colorV, 0)), x, g.detailBottom, x,
                  g.bottom);
         }
-        line(dc, host, s.BottomKeisendot, 0, colourOr(s.colorF, 0), g.left, g.detailBottom,
-             g.right, g.detailBottom);
+        if (s.BottomKeisendot != 0) {
+            // In its kind; a double line (9) in a solid pen of the width,
+            // about the boundary.
+            const int kind = s.BottomKeisensyu;
+            CPen *previous = host.SelectPen(dc, s.BottomKeisendot, kind == 9 ? 0 : kind,
+                                            colourOr(s.colorF, 0), 0, 0);
+            DrawRuledLine(dc, g.left, g.detailBottom, g.right, g.detailBottom, kind, false, 0);
+            dc->SelectPen(previous);
+        }
     }
     // The designer's light frame (32861) marks the table's whole area, down
     // to the end line of the page's area, under the outer frame.

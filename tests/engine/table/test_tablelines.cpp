@@ -137,6 +137,67 @@ TYTLKEISENINFO captionBand(int column, int count, int height, int width, const Q
     return band;
 }
 
+// The line between the detail rows and the summary area is drawn in its own
+// kind: a double line (9) is two lines of the width about the boundary.
+TEST(TableLines, TheSummaryLineIsDrawnInItsKind)
+{
+    SalesRun &run = salesRun();
+    ASSERT_NE(run.table, nullptr);
+    const int summaryPage = 4;
+    const TablePageGeometry g = TablePageLayout(*run.table, summaryPage);
+    ASSERT_TRUE(g.summaryHere);
+    Setting<int> width(run.table->s.BottomKeisendot, 3);
+    for (const int kind : {0, 9}) {
+        Setting<int> style(run.table->s.BottomKeisensyu, kind);
+        RecordedPage page;
+        TestHost host;
+        DrawTablePage(*run.table, &page.dc, host, summaryPage);
+        const std::vector<Piece> all = pieces(page);
+        const int y = g.detailBottom;
+        if (kind == 0) {
+            EXPECT_EQ(rowLinesAt(all, g, y), std::vector<int>{3});
+        } else {
+            EXPECT_TRUE(rowLinesAt(all, g, y).empty());
+            EXPECT_EQ(rowLinesAt(all, g, y + 3), std::vector<int>{3});
+            EXPECT_EQ(rowLinesAt(all, g, y - 3), std::vector<int>{3});
+        }
+    }
+}
+
+// The carry-forward band's column lines take each column's own width, -1 as
+// 1, where the detail's column lines below take the default width for -1.
+TEST(TableLines, TheCarryForwardBandTakesTheColumnsOwnWidth)
+{
+    SalesRun &run = salesRun();
+    ASSERT_NE(run.table, nullptr);
+    Setting<int> kind(run.table->s.KurikosiKind, 1);
+    Setting<int> column(run.table->s.KurikosiColumn, 0);
+    auto unset = run.table->s.VDOT;
+    unset.fill(-1);
+    Setting<decltype(unset)> widths(run.table->s.VDOT, unset);
+    Setting<int> byDefault(run.table->s.DefVerDot, 3);
+    RecordedPage page;
+    TestHost host;
+    DrawTablePage(*run.table, &page.dc, host, 2);
+    const TablePageGeometry g = TablePageLayout(*run.table, 2);
+    int band = 0, detail = 0;
+    for (const Piece &p : pieces(page)) {
+        if (!p.vertical())
+            continue;
+        const int low = std::min(p.y1, p.y2), high = std::max(p.y1, p.y2);
+        if (low == g.titleBottom && high > g.titleBottom) {
+            ++band;
+            EXPECT_EQ(p.width, 1) << "the band's line at x " << p.x1;
+        } else if (high == g.titleBottom && low > g.detailBottom - 1 && p.x1 > g.left
+                   && p.x1 < g.right) {
+            ++detail;
+            EXPECT_EQ(p.width, 3) << "the detail's line at x " << p.x1;
+        }
+    }
+    EXPECT_GT(band, 0);
+    EXPECT_GT(detail, 0);
+}
+
 TEST(TableLines, CaptionBandShortensTheTitleLinesUnderIt)
 {
     SalesRun &run = salesRun();
