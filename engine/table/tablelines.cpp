@@ -165,25 +165,48 @@ int DrawTableRowLines(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePage
 
     // Grouped display of equal values: under a row, the line leaves out the
     // columns the next row repeats (its merge state says from where it differs).
+    // With a second range (its first column above 0) the first range's line
+    // runs up to the second range's left edge and the second's from there.
+    const bool second = s.SinglMarg[0] > 0 && s.SinglMarg[1] >= s.SinglMarg[0];
+    const int firstB = std::clamp(s.SinglMarg[0], 0, kColumns - 1);
+    const int lastB = std::clamp(s.SinglMarg[1], firstB, kColumns - 1);
+    const int xs = second ? clampX(E + columnsWidth(t, 0, firstB, g.pitch)) : R;
     for (; G > B && j < kMaxSlots; ++j) {
         const int n = rowOf(j);
         const bool beyond = j + 1 >= count;
         const int next = beyond ? -1 : rows.rows[size_t(j + 1)];
-        int v = next >= 0 && next < int(t.m_mergeA.size()) ? t.m_mergeA[size_t(next)] : 0xFF;
-        if (v == 0xFF)
-            v = 0;
-        const bool whole = v == last + 1;
-        int kind = beyond || whole ? s.GyoSenSyu : margKind;
-        if (const int style = t.GetRowLineStyle(n, lastRow); style != -1)
-            kind = style;
         int width = t.GetRowLineThick(n, lastRow);
         if (width == -1)
             width = margWidth != -1 ? margWidth : s.GYODOT;
+        const int style = t.GetRowLineStyle(n, lastRow);
+        // Where the next row differs within a range, and the line's kind there.
+        const auto differs = [&](const std::vector<std::uint8_t> &states, int rangeLast,
+                                 int &kind) {
+            int v = next >= 0 && next < int(states.size()) ? states[size_t(next)] : 0xFF;
+            if (v == 0xFF)
+                v = 0;
+            kind = beyond || v == rangeLast + 1 ? s.GyoSenSyu : margKind;
+            if (style != -1)
+                kind = style;
+            return v;
+        };
+        if (width == 0 || erased(j)) {
+            G -= r * linesOf(j + 1);
+            continue;
+        }
+        const int w = width == -1 ? 1 : width;
+        int kind = 0;
+        const int v = differs(t.m_mergeA, last, kind);
         const int xu = v < 1 ? x1 : clampX(x1 + columnsWidth(t, first, std::min(v, last + 1), g.pitch));
-        if (width != 0 && !erased(j)) {
-            const int w = width == -1 ? 1 : width;
-            ruled(pens, dc, w, kind, colour, E, G, x1, G);
-            ruled(pens, dc, w, kind, colour, xu, G, R, G);
+        ruled(pens, dc, w, kind, colour, E, G, x1, G);
+        if (xu < xs)
+            ruled(pens, dc, w, kind, colour, xu, G, xs, G);
+        if (second) {
+            const int vB = differs(t.m_mergeB, lastB, kind);
+            const int xuB =
+                vB < 1 ? xs : clampX(xs + columnsWidth(t, firstB, std::min(vB, lastB + 1), g.pitch));
+            if (xuB < R)
+                ruled(pens, dc, w, kind, colour, xuB, G, R, G);
         }
         G -= r * linesOf(j + 1);
     }

@@ -3,6 +3,7 @@
 // title, the frame's gaps at erased slots, and the clip of the rounded frame.
 
 #include "salesrun.h"
+#include "tabletesting.h"
 
 #include "engine/table/tabledraw.h"
 #include "engine/table/tabletitles.h"
@@ -10,6 +11,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <climits>
 
 using namespace tabletest;
@@ -196,6 +198,49 @@ TEST(TableLines, TheCarryForwardBandTakesTheColumnsOwnWidth)
     }
     EXPECT_GT(band, 0);
     EXPECT_GT(detail, 0);
+}
+
+// Grouped display with a second range (columns 2 and 3 beside 0 and 1): under
+// each row the line leaves out, in each range on its own, the columns the next
+// row repeats.
+TEST(TableLines, EachMergeRangeLeavesOutItsOwnRepeats)
+{
+    BuiltTable built = tableFromLines(
+        {QStringLiteral("!\"colmCnt\",4"), QStringLiteral("!\"len\",4,6,8,10"),
+         QStringLiteral("!\"Marg\",0,1,0,-1,-1"), QStringLiteral("!\"SinglMarg\",2,3"),
+         QStringLiteral("!\"GYODOT\",1"), QStringLiteral("!\"pnt\",100,-200"),
+         QStringLiteral("!\"endline\",600"), QStringLiteral("!\"TytlHi\",80")});
+    CTblPrtObj &t = *built.table;
+    t.m_nCharPitch = 20;
+    t.m_nRowPitch = 60;
+    const std::vector<std::vector<QString>> rows = {
+        {"A", "x", "1", "10"}, {"A", "x", "1", "10"}, {"A", "y", "1", "20"}, {"B", "y", "2", "20"}};
+    for (std::vector<QString> cells : rows) {
+        cells.resize(size_t(t.s.colmCnt + tablelimits::kSpareCells));
+        t.m_rows.push_back(cells);
+    }
+    t.m_lineCounts.assign(rows.size(), 1);
+    t.m_pages.push_back({0, int(rows.size()), 0, 1, 1});
+    t.ResetMergeStates();
+    RecordedPage page;
+    TestHost host;
+    DrawTablePage(t, &page.dc, host, 1);
+    const TablePageGeometry g = TablePageLayout(t, 1);
+    // Column edges: (len + 1) pitches each.
+    const int c1 = g.left + 5 * 20, c2 = c1 + 7 * 20, c3 = c2 + 9 * 20;
+    const auto under = [&](int row) {
+        std::vector<std::pair<int, int>> spans;
+        const int y = g.titleBottom - (row + 1) * g.slotHeight;
+        for (const Piece &p : pieces(page))
+            if (p.horizontal() && p.y1 == y)
+                spans.emplace_back(std::min(p.x1, p.x2), std::max(p.x1, p.x2));
+        std::sort(spans.begin(), spans.end());
+        return spans;
+    };
+    using Spans = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(under(0), Spans{});  // the next row repeats both ranges whole
+    EXPECT_EQ(under(1), (Spans{{c1, c2}, {c3, g.right}}));
+    EXPECT_EQ(under(2), (Spans{{g.left, c2}, {c2, g.right}}));
 }
 
 TEST(TableLines, CaptionBandShortensTheTitleLinesUnderIt)
