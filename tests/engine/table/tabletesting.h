@@ -69,6 +69,22 @@ inline void feed(CTblPrtObj &table, const QStringList &records)
     table.AddRecord(nullptr, table.s.colmCnt, 1);
 }
 
+// Stores `rows` as the table's rows, all on one page of 2 mm pitches and
+// 6 mm rows, as a run leaves them before its first page is drawn.
+inline void storeRowsOnOnePage(CTblPrtObj &t, const std::vector<std::vector<QString>> &rows)
+{
+    t.m_nCharPitch = 20;
+    t.m_nRowPitch = 60;
+    for (const auto &row : rows) {
+        std::vector<QString> cells = row;
+        cells.resize(size_t(t.s.colmCnt + tablelimits::kSpareCells));
+        t.m_rows.push_back(cells);
+    }
+    t.m_lineCounts.assign(rows.size(), 1);
+    t.m_pages.push_back({0, int(rows.size()), 0, 1, 1});
+    t.ResetMergeStates();
+}
+
 inline QString cell(const CTblPrtObj &table, int row, int column)
 {
     return table.m_rows.at(size_t(row)).at(size_t(column));

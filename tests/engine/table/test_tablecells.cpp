@@ -22,17 +22,7 @@ BuiltTable tableWithRows(const QStringList &extraLines, const std::vector<std::v
     };
     lines << extraLines;
     BuiltTable built = tableFromLines(lines);
-    CTblPrtObj &t = *built.table;
-    t.m_nCharPitch = 20;
-    t.m_nRowPitch = 60;
-    for (const auto &row : rows) {
-        std::vector<QString> cells = row;
-        cells.resize(size_t(t.s.colmCnt + tablelimits::kSpareCells));
-        t.m_rows.push_back(cells);
-    }
-    t.m_lineCounts.assign(rows.size(), 1);
-    t.m_pages.push_back({0, int(rows.size()), 0, 1, 1});
-    t.ResetMergeStates();
+    storeRowsOnOnePage(*built.table, rows);
     return built;
 }
 

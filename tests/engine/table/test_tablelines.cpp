@@ -211,17 +211,10 @@ TEST(TableLines, EachMergeRangeLeavesOutItsOwnRepeats)
          QStringLiteral("!\"GYODOT\",1"), QStringLiteral("!\"pnt\",100,-200"),
          QStringLiteral("!\"endline\",600"), QStringLiteral("!\"TytlHi\",80")});
     CTblPrtObj &t = *built.table;
-    t.m_nCharPitch = 20;
-    t.m_nRowPitch = 60;
-    const std::vector<std::vector<QString>> rows = {
-        {"A", "x", "1", "10"}, {"A", "x", "1", "10"}, {"A", "y", "1", "20"}, {"B", "y", "2", "20"}};
-    for (std::vector<QString> cells : rows) {
-        cells.resize(size_t(t.s.colmCnt + tablelimits::kSpareCells));
-        t.m_rows.push_back(cells);
-    }
-    t.m_lineCounts.assign(rows.size(), 1);
-    t.m_pages.push_back({0, int(rows.size()), 0, 1, 1});
-    t.ResetMergeStates();
+    storeRowsOnOnePage(t, {{"A", "x", "1", "10"},
+                           {"A", "x", "1", "10"},
+                           {"A", "y", "1", "20"},
+                           {"B", "y", "2", "20"}});
     RecordedPage page;
     TestHost host;
     DrawTablePage(t, &page.dc, host, 1);
