@@ -179,16 +179,19 @@ int DrawTableRowLines(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePage
         if (width == -1)
             width = margWidth != -1 ? margWidth : s.GYODOT;
         const int style = t.GetRowLineStyle(n, lastRow);
-        // Where the next row differs within a range, and the line's kind there.
-        const auto differs = [&](const std::vector<std::uint8_t> &states, int rangeLast,
-                                 int &kind) {
+        // Where the line under the row starts again within a range whose left
+        // edge is `left` (from where the next row differs), and its kind there.
+        const auto resumes = [&](const std::vector<std::uint8_t> &states, int rangeFirst,
+                                 int rangeLast, int left, int &kind) {
             int v = next >= 0 && next < int(states.size()) ? states[size_t(next)] : 0xFF;
             if (v == 0xFF)
                 v = 0;
             kind = beyond || v == rangeLast + 1 ? s.GyoSenSyu : margKind;
             if (style != -1)
                 kind = style;
-            return v;
+            return v < 1 ? left
+                         : clampX(left + columnsWidth(t, rangeFirst, std::min(v, rangeLast + 1),
+                                                      g.pitch));
         };
         if (width == 0 || erased(j)) {
             G -= r * linesOf(j + 1);
@@ -196,15 +199,12 @@ int DrawTableRowLines(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePage
         }
         const int w = width == -1 ? 1 : width;
         int kind = 0;
-        const int v = differs(t.m_mergeA, last, kind);
-        const int xu = v < 1 ? x1 : clampX(x1 + columnsWidth(t, first, std::min(v, last + 1), g.pitch));
+        const int xu = resumes(t.m_mergeA, first, last, x1, kind);
         ruled(pens, dc, w, kind, colour, E, G, x1, G);
         if (xu < xs)
             ruled(pens, dc, w, kind, colour, xu, G, xs, G);
         if (second) {
-            const int vB = differs(t.m_mergeB, lastB, kind);
-            const int xuB =
-                vB < 1 ? xs : clampX(xs + columnsWidth(t, firstB, std::min(vB, lastB + 1), g.pitch));
+            const int xuB = resumes(t.m_mergeB, firstB, lastB, xs, kind);
             if (xuB < R)
                 ruled(pens, dc, w, kind, colour, xuB, G, R, G);
         }

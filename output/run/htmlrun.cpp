@@ -25,8 +25,6 @@ std::int16_t clamp16(int value)
     return std::int16_t(std::clamp(value, 0, int(std::numeric_limits<std::int16_t>::max())));
 }
 
-// The lowest y (0.1 mm, y up) any object of the form reaches; the list form's
-// page is cut below it.
 // Depth of an object's lowest edge below the paper's top edge, whichever way
 // its rectangle's y runs.
 int ObjectBottom(CDrawObj *object)
@@ -36,6 +34,8 @@ int ObjectBottom(CDrawObj *object)
     return std::min(-std::abs(int(r.top)), -std::abs(int(r.bottom)));
 }
 
+// The lowest y (0.1 mm, y up) any object of the form reaches as designed;
+// the page is cut below it.
 int ContentBottom(const CShowCtrl &engine)
 {
     int lowest = 0;
@@ -148,10 +148,6 @@ private:
     const HTMLOUTPUTINFO &m_info;
     const CShowCtrl &m_engine;
 };
-
-} // namespace
-
-namespace {
 
 // The list form (the second "@HtmlConvInfo" value 1) lays the table's and the
 // ladder's records out on one page without page breaks, for this run only.

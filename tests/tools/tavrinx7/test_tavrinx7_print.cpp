@@ -38,6 +38,36 @@ int runHost(const QString &cups, const QStringList &args, QString *err,
     return process.exitCode();
 }
 
+// The one print job a tool run sends to the private server: its number (0
+// when the tool failed or no job arrived, `error` saying why) and the title
+// and options the backend kept.
+struct SentJob {
+    int id = 0;
+    QString record;
+    QString error;
+};
+
+SentJob sendOneJob(const QString &cups, const QStringList &args, const char *tool)
+{
+    SentJob job;
+    const size_t before = testsupport::FinishedJobs(cups).size();
+    if (runHost(cups, args, &job.error, tool) != 0)
+        return job;
+    const std::map<int, QString> jobs = testsupport::WaitForJobs(cups, before, 1);
+    if (jobs.size() != before + 1) {
+        job.error += QStringLiteral("no job arrived");
+        return job;
+    }
+    job.id = jobs.rbegin()->first;
+    job.record = jobs.rbegin()->second;
+    return job;
+}
+
+QString jobPdf(const QString &cups, const SentJob &job)
+{
+    return cups + QStringLiteral("/out/job-%1.pdf").arg(job.id);
+}
+
 QString field(const QString &job, const QString &key)
 {
     for (const QString &line : job.split(u'\n')) {
@@ -215,15 +245,11 @@ TEST(Tavrinx7Queue, EachPageOfASwitchFormIsPrintedOnItsFormsPaper)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.host);
-        const size_t before = testsupport::FinishedJobs(cups).size();
-        QString err;
-        ASSERT_EQ(runHost(cups, row.args, &err, row.tool), 0) << err.toStdString();
-        const std::map<int, QString> jobs = testsupport::WaitForJobs(cups, before, 1);
-        ASSERT_EQ(jobs.size(), before + 1);
-        EXPECT_EQ(pageSizes(cups + QStringLiteral("/out/job-%1.pdf").arg(jobs.rbegin()->first)),
-                  expected);
+        const SentJob job = sendOneJob(cups, row.args, row.tool);
+        ASSERT_NE(job.id, 0) << job.error.toStdString();
+        EXPECT_EQ(pageSizes(jobPdf(cups, job)), expected);
         // The job is named after the control form, not the form of a page.
-        EXPECT_EQ(field(jobs.rbegin()->second, QStringLiteral("title")).toStdString(), "switch");
+        EXPECT_EQ(field(job.record, QStringLiteral("title")).toStdString(), "switch");
     }
     const QString file = dir.filePath(QStringLiteral("printed.pdf"));
     QString err;
@@ -436,13 +462,9 @@ TEST(Tavrinx7Queue, TheDataNameThePrintJob)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.tool);
-        const size_t before = testsupport::FinishedJobs(cups).size();
-        QString err;
-        ASSERT_EQ(runHost(cups, row.args, &err, row.tool), 0) << err.toStdString();
-        const std::map<int, QString> jobs = testsupport::WaitForJobs(cups, before, 1);
-        ASSERT_EQ(jobs.size(), before + 1);
-        EXPECT_EQ(field(jobs.rbegin()->second, QStringLiteral("title")).toStdString(),
-                  "請求書_001");
+        const SentJob job = sendOneJob(cups, row.args, row.tool);
+        ASSERT_NE(job.id, 0) << job.error.toStdString();
+        EXPECT_EQ(field(job.record, QStringLiteral("title")).toStdString(), "請求書_001");
     }
 }
 
@@ -477,14 +499,9 @@ TEST(Tavrinx7Queue, APaperWithWiderPrintableAreaThanTheQueuesDefaultIsNotCut)
                               QStringLiteral("printer"), QStringLiteral("DeviceName"), QString(),
                               queue, QString(), QStringLiteral("printReport"),
                               QStringLiteral("2")};
-            const size_t before = testsupport::FinishedJobs(cups).size();
-            QString err;
-            ASSERT_EQ(runHost(cups, args, &err, tool), 0) << err.toStdString();
-            const std::map<int, QString> jobs = testsupport::WaitForJobs(cups, before, 1);
-            ASSERT_EQ(jobs.size(), before + 1);
-            pages[k] = testsupport::RasterisedPdf(
-                cups + QStringLiteral("/out/job-%1.pdf").arg(jobs.rbegin()->first), dir,
-                queue, 72);
+            const SentJob job = sendOneJob(cups, args, tool);
+            ASSERT_NE(job.id, 0) << job.error.toStdString();
+            pages[k] = testsupport::RasterisedPdf(jobPdf(cups, job), dir, queue, 72);
             ASSERT_FALSE(pages[k].isNull());
         }
         EXPECT_EQ(pages[1].size(), QSize(516, 729));
