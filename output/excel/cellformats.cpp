@@ -77,7 +77,7 @@ QString GuessNumberFormat(const QString &text)
     if (own.size() > 1 && own[0] == u'0' && yen == 0 && points == 0 && !sign)
         return QStringLiteral("C");
     QString base = comma ? QStringLiteral("#,##0") : QStringLiteral("0");
-    if (points == 1 && decimals > 0)
+    if (points == 1)
         base += u'.' + QString(decimals, u'0');
     if (percents == 1)
         return base + u'%';

@@ -33,6 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RawCase{"thousands", u"1,234", u"#,##0;-#,##0", u"1234"},
         RawCase{"decimals", u"-12.50", u"0.00;-0.00", u"-12.50"},
+        // The point is kept where the text shows one without decimals.
+        RawCase{"point without decimals", u"1.", u"0.;-0.", u"1."},
         RawCase{"percent", u"12.5%", u"0.0%", u"0.125"},
         RawCase{"leading zero stays text", u"0123", u"@", u"0123"},
         RawCase{"date stays text", u"10/10", u"@", u"10/10"},
