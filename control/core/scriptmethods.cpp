@@ -465,6 +465,12 @@ bool CTavrinXCtrl::printReport(qint16 mode)
         return finish(written);
     }
     if (m_bDirectPrint && m_bPdfOutput && m_strDeviceName == kExcelDevice) {
+        // The device's own name skips setCommand's check: a form without
+        // Excel settings writes no workbook.
+        if (!ExcelOutputAllowed()) {
+            m_bDirectPrint = 0;
+            return finish(false);
+        }
         // Through the output dispatcher, as the window's output does: an
         // Excel-template form fills its template.
         m_nJobsDone = 0;

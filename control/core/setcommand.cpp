@@ -39,13 +39,6 @@ std::optional<int> scriptCopies(const QString &text)
     return copies;
 }
 
-bool hasExcelSettings(const CShowCtrl &engine)
-{
-    // The form's "Excel output" switch; the other values have defaults in
-    // every form.
-    return engine.m_doc.output.m_excelConv[0] != 0;
-}
-
 using control::SetCommandValues;
 
 bool deviceName(CTavrinXCtrl &c, const SetCommandValues &v)
@@ -55,7 +48,7 @@ bool deviceName(CTavrinXCtrl &c, const SetCommandValues &v)
         c.m_strDeviceName = CTavrinXCtrl::kPdfDevice;
         c.m_strPdfPath = v.value2;
     } else if (v.value1.compare(QStringLiteral("EXCEL"), Qt::CaseInsensitive) == 0) {
-        if (hasExcelSettings(c.m_Engine)) {
+        if (c.ExcelOutputAllowed()) {
             c.m_strDeviceName = CTavrinXCtrl::kExcelDevice;
             c.m_strExcelPath = v.value2;
             c.m_bExcelOutput = 1;
@@ -160,7 +153,10 @@ constexpr control::SetCommandWord kWords[] = {
     {u"pdf", u"DeSelect", "", "Turns the form's PDF output off: printReport 1 then prints.",
      setFlag<&C::m_bPdfOutput, 0>},
     {u"pdf", u"DisAble", "", "Accepted; changes nothing.", accepted},
-    {u"excel", u"path", "\"\" OUT", "Writes the workbook OUT (printReport 2).", excelPath},
+    {u"excel", u"path", "\"\" OUT",
+     "Selects Excel output into the workbook OUT: printReport 1 writes it once PDF output is off "
+     "(pdf DeSelect).",
+     excelPath},
     {u"csvdata", u"CharSet", "\"\" CODE",
      "The text code of the data files read later: UTF8, SJIS, EUC or AUTO.", dataCharSet},
     {u"csvdata", u"where", "\"\" EXPRESSION",

@@ -292,4 +292,22 @@ TEST_F(ControlDocuments, AnUnreadableChainReportFailsTheWorkbook)
     EXPECT_FALSE(QFile::exists(book));
 }
 
+// The Excel device's own name skips setCommand's look at the form's settings;
+// a form without Excel settings still gets no workbook, and the call fails.
+TEST_F(ControlDocuments, TheExcelDeviceByNameWritesNoWorkbookForAFormWithoutExcelSettings)
+{
+    excel::RegisterExcelOutput();
+    Started s;
+    ASSERT_TRUE(invoke(s.c, QStringLiteral("open"), {QStringLiteral("invoice.qvf")}));
+    ASSERT_TRUE(invoke(s.c, QStringLiteral("setData"), {QStringLiteral("invoice.csv")}));
+    EXPECT_FALSE(s.printTo(CTavrinXCtrl::kExcelDevice, QString()));
+    EXPECT_EQ(QDir(s.dir.path()).entryList(QDir::Files), QStringList());
+    // The book form has them: the same call writes its workbook.
+    ASSERT_TRUE(invoke(s.c, QStringLiteral("open"), {QStringLiteral("book.qvf")}));
+    ASSERT_TRUE(invoke(s.c, QStringLiteral("setData"), {QStringLiteral("invoice.csv")}));
+    EXPECT_TRUE(s.printTo(CTavrinXCtrl::kExcelDevice, QString()))
+        << s.c.m_shownMessages.join(u'\n').toStdString();
+    EXPECT_EQ(QDir(s.dir.path()).entryList(QDir::Files).size(), 1);
+}
+
 } // namespace
