@@ -265,7 +265,9 @@ int CDistributor::ParseDistributeSettings(const QStringList &lines, DistributeTa
             continue;
         const QStringView tagPart = second < 0 ? QStringView() : text.sliced(second + 1);
         const ParsedEntry e = parseEntry(tagPart, kAxis);
-        if (e.item < 0 || e.subItem < 0)
+        // A grid's sub-item 0 (-1 here) is its title row, which a fixed
+        // cell may fill; no other negative index names anything.
+        if (e.item < 0 || e.subItem < -1)
             continue;
         DistributeList d = makeEntry(e, column);
         d.m_nRow = toShort(row);

@@ -419,6 +419,55 @@ TEST(FormtoolRender, TestDataDrawsTheFormsTestFile)
     EXPECT_NE(a, b);  // the test file's value, not the sample
 }
 
+// A fixed cell of an added data file bound to a grid's sub-item 0 fills the
+// grid's title row: the page equals one whose grid has that title designed
+// in (an empty run title keeps the designed one).
+TEST(FormtoolRender, AFixedCellBoundToAGridsTitleRowTitlesTheColumn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("TestData")));
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const auto form = [](const QByteArray &distribute, const QByteArray &titles) {
+        return "@EditorVer\r\n8.0.0\r\n\r\n@PaperSize\r\nA4,0,2970,2100,0\r\n\r\n"
+               "@Font\r\n\"ＭＳ ゴシック\",10,P\r\n\r\n@Distribute\r\nc1,c2\r\n"
+               + distribute + "\r\n\r\n@CSVADD\r\nC1,S5,T0\r\n\r\n@Grid\r\n!\"Tag\",\"G\"\r\n"
+               "!\"WIDTH\",20\r\n!\"colmCnt\",3\r\n!\"txt\"," + titles + "\r\n"
+               "!\"len\",10,10,10\r\n!\"font\",0,0\r\n!\"pnt\",200,-300\r\n!\"Rows\",5\r\n"
+               "!\"TytlHi\",65\r\n\r\n@Text\r\n\"c1\",100,-100,400,-145,0,0,0,0,0,0,4,0\r\n"
+               "\"c2\",420,-100,720,-145,0,0,0,0,0,0,4,0\r\n";
+    };
+    const QByteArray cells = "H1:1:1.G(1:1),2:1:1.G(2:1)";
+    ASSERT_TRUE(write(QStringLiteral("bound.txt"),
+                      form(cells + ",3:1:1.G(3:0)", "\"TA\",\"TB\",\"TC\"")));
+    ASSERT_TRUE(write(QStringLiteral("designed.txt"), form(cells, "\"TA\",\"TB\",\"s02\"")));
+    for (const char *name : {"bound", "designed"}) {
+        ASSERT_TRUE(write(QStringLiteral("TestData/%1.csv").arg(name), "m1,m2\r\n"));
+        ASSERT_TRUE(write(QStringLiteral("TestData/%1_@2@.CSV").arg(name),
+                          "s00,s01,s02,s03\r\ns10,s11,s12\r\n"));
+        ASSERT_TRUE(write(QStringLiteral("TestData/%1.inf").arg(name), "0,2\r\n"));
+    }
+    QImage pages[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString name = QString::fromUtf8(i == 0 ? "bound" : "designed");
+        const QString qvf = dir.filePath(name + QStringLiteral(".qvf"));
+        ASSERT_EQ(RunFormtool({QStringLiteral("pack"), dir.filePath(name + QStringLiteral(".txt")),
+                               qvf})
+                      .exitCode,
+                  0);
+        const QString png = dir.filePath(name + QStringLiteral(".png"));
+        const auto run = RunFormtool({QStringLiteral("render"), qvf, png,
+                                      QStringLiteral("--test-data"), QStringLiteral("--dpi"),
+                                      QString::number(kDpi)});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        pages[i] = QImage(png);
+        ASSERT_FALSE(pages[i].isNull());
+    }
+    EXPECT_TRUE(pages[0] == pages[1]) << "the bound title differs from the designed one";
+}
+
 TEST(FormtoolRender, LadderTestDataLaysOutOneDetailRowPerRecord)
 {
     QTemporaryDir dir;
