@@ -72,6 +72,8 @@ public:
     int m_nPageIndex = 0;
     // The form stretches customer barcodes to their frames ("@ZipBarCodeRectFit").
     int m_bZipBarcodeRectFit = 0;
+    // The form ends cell shapes half a character pitch short ("@DrawLineNew").
+    int m_bDrawLineNew = 0;
 
     // ---- page numbering ----------------------------------------------------------------
     int m_bPageOverride = 0;     // the page number and count below replace the run's

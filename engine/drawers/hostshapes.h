@@ -14,7 +14,7 @@ public:
     {
         return m_host.SelectPen(dc, width, kind, colour, endCap, join);
     }
-    bool drawLineNew() const override { return false; }
+    bool drawLineNew() const override { return m_host.m_bDrawLineNew != 0; }
     void drawImage(CFDC *dc, const QString &name, const RECT &rect) override
     {
         RECT r = rect;

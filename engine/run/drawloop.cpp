@@ -58,6 +58,7 @@ ShowCtrlDrawerHost::ShowCtrlDrawerHost(CShowCtrl &engine) : m_engine(engine)
     m_nStickerDirection = engine.m_doc.layout.m_nStickerOrder;
     m_bTileMode = engine.m_doc.options.m_bTileMode;
     m_bZipBarcodeRectFit = engine.m_doc.options.m_bZipBarcodeRectFit;
+    m_bDrawLineNew = engine.m_doc.options.m_bDrawLineNew;
     m_nSelectedTile = edit.m_nSelectedTile;
     // The designer's caption display (the drawers skip it when printing).
     m_nItemLabelOption = edit.m_nItemLabelOption;

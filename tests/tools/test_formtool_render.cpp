@@ -468,6 +468,64 @@ TEST(FormtoolRender, AFixedCellBoundToAGridsTitleRowTitlesTheColumn)
     EXPECT_TRUE(pages[0] == pages[1]) << "the bound title differs from the designed one";
 }
 
+// A table cell's shape text ends its shapes at the cell's x2 on a form with
+// "@DrawLineNew", half a character pitch past it on one without.
+TEST(FormtoolRender, DrawLineNewEndsCellShapesAtTheirOwnRightEdge)
+{
+    QTemporaryDir dir;
+    const QByteArray table =
+        "@PaperSize\r\nA4,0,2970,2100,0\r\n\r\n@Font\r\n\"ＭＳ ゴシック\",10,P\r\n\r\n"
+        "@Table\r\n!\"colmCnt\",2\r\n!\"TytlcolmCnt\",2\r\n!\"txt\",\"CODE\",\"SHAPE\"\r\n"
+        "!\"len\",8,30\r\n!\"tytllen\",8,30\r\n!\"font\",0,0,0\r\n!\"SpDot\",5\r\n"
+        "!\"pnt\",100,-300\r\n!\"endline\",880\r\n!\"nextpnt\",100,-300\r\n"
+        "!\"nextendline\",880\r\n!\"TytlHi\",80\r\n";
+    const QString csv = dir.filePath(QStringLiteral("shape.csv"));
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("C07,\"@Rect:0,0,100,40,0,1,0000ff\"\r\n");
+    }
+    // The blue rectangle's width in 0.1 mm (one pixel at 254 dpi).
+    const auto span = [&](bool lineNew) {
+        const QString name = lineNew ? QStringLiteral("new") : QStringLiteral("old");
+        const QString text = dir.filePath(name + QStringLiteral(".txt"));
+        QFile file(text);
+        if (!file.open(QIODevice::WriteOnly))
+            return -1;
+        file.write("@EditorVer\r\n8.0.0\r\n\r\n");
+        if (lineNew)
+            file.write("@DrawLineNew\r\n1\r\n\r\n");
+        file.write(table);
+        file.close();
+        const QString qvf = dir.filePath(name + QStringLiteral(".qvf"));
+        const QString png = dir.filePath(name + QStringLiteral(".png"));
+        if (RunFormtool({QStringLiteral("pack"), text, qvf}).exitCode != 0
+            || RunFormtool({QStringLiteral("render"), qvf, png, QStringLiteral("--data"), csv,
+                            QStringLiteral("--dpi"), QStringLiteral("254")})
+                       .exitCode
+                   != 0)
+            return -1;
+        const QImage image(png);
+        int left = image.width(), right = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.blue() > 150 && c.red() < 80 && c.green() < 80) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        return right < 0 ? -1 : right - left;
+    };
+    const int lineNew = span(true);
+    const int old = span(false);
+    EXPECT_GE(lineNew, 98);
+    EXPECT_LE(lineNew, 101);
+    // The table's character pitch is some 1.7 mm: half of it on each side.
+    EXPECT_GE(old - lineNew, 10);
+}
+
 TEST(FormtoolRender, LadderTestDataLaysOutOneDetailRowPerRecord)
 {
     QTemporaryDir dir;
