@@ -13,8 +13,9 @@ constexpr DispatchEntry kTable[] = {
      "Open the form: a path (relative to the home path), a pattern like *.qvf, an https "
      "address."},
     {2, u"printReport", "I", ResultKind::Bool,
-     "Run the report: 0 or 3 preview, -1 no output, 1 print with the dialog, 2 print or save "
-     "directly."},
+     "Run the report: 0 or 3 preview, -1 no output, 1 through the dialogs (the PDF file while "
+     "PDF output is selected, else the workbook while Excel output is, else print), 2 print or "
+     "save directly."},
     {3, u"setData", "S", ResultKind::Bool,
      "Read the main data file (CSV or TSV; a path or an https address)."},
     {4, u"SetHomePath", "S", ResultKind::Bool,

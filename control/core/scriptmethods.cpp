@@ -433,13 +433,20 @@ bool CTavrinXCtrl::printReport(qint16 mode)
     if (m_bMainDataFailed)
         return finish(false);
     if (mode == 1) {
-        // The PDF route of mode 1 belongs to its save dialog, which this
-        // host does not have yet: nothing is written, as when the user
-        // cancels the dialog (the call still succeeds then). The print
-        // button's run of the whole chain prints on paper whatever the file
-        // routes say: the user asked for a print.
-        if (m_bPdfOutput && !m_bPrintButtonRun)
-            return finish(true);
+        // The PDF route of mode 1 is the PDF button's run: its dialogs where
+        // the host has them, else straight into the file for a caller the
+        // host lets write files; an untrusted caller without dialogs gets
+        // nothing written, as when the user cancels. Like the Excel route,
+        // the call answers whether the file was written. The print button's
+        // run of the whole chain prints on paper whatever the file routes
+        // say: the user asked for a print.
+        if (m_bPdfOutput && !m_bPrintButtonRun) {
+            if (!m_pdfPrintDialog && !m_bDirectPrintAllowed)
+                return finish(true);
+            const bool written = OnPdfButton();
+            RestoreReportPrinter();
+            return finish(written);
+        }
         // The Excel route asks with its dialog; the call answers whether the
         // workbook was written, so that TRUE always means a file.
         if (m_bExcelOutput && !m_bPrintButtonRun) {

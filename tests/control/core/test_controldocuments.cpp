@@ -3,6 +3,8 @@
 // written into one workbook.
 
 #include "control/core/tavrinxctrl.h"
+#include "output/pdf/pdfsettings.h"
+#include "platform/settings.h"
 
 #include "output/excel/excelbackend.h"
 
@@ -131,22 +133,61 @@ TEST_F(ControlDocuments, SplitDocumentsNamedByDataStayInsideAndNeverOverwriteEac
     EXPECT_FALSE(QDir(s.dir.filePath(QStringLiteral("../outside"))).exists());
 }
 
-TEST_F(ControlDocuments, PdfWithItsDialogWritesNothingUntilTheDialogExists)
+// printReport(1) with PDF output selected runs the PDF button's route: the
+// host's dialogs where it has them, straight into the file for a trusted
+// caller without them, and nothing for an untrusted caller without them.
+TEST_F(ControlDocuments, PdfOfPrintReportOneGoesThroughTheHostsDialogs)
 {
-    // The host's current folder, where the form's name would have gone.
-    QTemporaryDir current;
-    const QString before = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(current.path()));
-    Started s;
-    ASSERT_TRUE(invoke(s.c, QStringLiteral("open"), {QStringLiteral("invoice.qvf")}));
-    ASSERT_TRUE(invoke(s.c, QStringLiteral("setData"), {QStringLiteral("invoice.csv")}));
-    // As a cancelled dialog: the call succeeds and nothing is written.
-    EXPECT_TRUE(invoke(s.c, QStringLiteral("printReport"), {1}));
-    QDir::setCurrent(before);
-    EXPECT_TRUE(QDir(current.path()).entryList(QDir::Files).isEmpty());
-    EXPECT_TRUE(QDir(s.dir.path()).entryList(QDir::Files).isEmpty());
-    EXPECT_TRUE(s.c.m_strLastWritten.isEmpty());
-    EXPECT_TRUE(s.c.m_shownMessages.isEmpty()) << s.c.m_shownMessages.join(u'\n').toStdString();
+    struct Case {
+        const char *name;
+        bool trusted;
+        int dialog;  // -1 none, 0 cancelled, 1 OK
+        bool result;
+        bool written;
+    };
+    const Case cases[] = {
+        {"trusted, no dialogs", true, -1, true, true},
+        {"untrusted, no dialogs", false, -1, true, false},
+        {"dialog cancelled", false, 0, false, false},
+        {"dialog OK", false, 1, true, true},
+    };
+    // The user's settings of this test only: saved where the host's files
+    // go, the name not asked for.
+    QTemporaryDir config;
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The host's current folder, where the form's name would go.
+        QTemporaryDir current;
+        const QString before = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(current.path()));
+        Started s;
+        PDFPROPINFO stored;
+        output::pdf::SetPdfDefaults(&stored);
+        stored.szSaveFolder = s.dir.path();
+        stored.nSaveCheck = 0;
+        output::pdf::SavePdfSettings(&stored);
+        s.c.m_bDirectPrintAllowed = c.trusted;
+        int asked = 0;
+        if (c.dialog >= 0) {
+            s.c.m_pdfPrintDialog = [&](PDFPROPINFO &, const QString &) {
+                ++asked;
+                return c.dialog == 1;
+            };
+        }
+        ASSERT_TRUE(invoke(s.c, QStringLiteral("open"), {QStringLiteral("invoice.qvf")}));
+        ASSERT_TRUE(invoke(s.c, QStringLiteral("setData"), {QStringLiteral("invoice.csv")}));
+        EXPECT_EQ(invoke(s.c, QStringLiteral("printReport"), {1}), c.result);
+        QDir::setCurrent(before);
+        EXPECT_TRUE(QDir(current.path()).entryList(QDir::Files).isEmpty());
+        const QStringList files = QDir(s.dir.path()).entryList(QDir::Files);
+        EXPECT_EQ(files, c.written ? QStringList{QStringLiteral("invoice.pdf")} : QStringList());
+        EXPECT_EQ(asked, c.dialog >= 0 ? 1 : 0);
+        EXPECT_TRUE(s.c.m_shownMessages.isEmpty()) << s.c.m_shownMessages.join(u'\n').toStdString();
+    }
+    qputenv("XDG_CONFIG_HOME", configHome);
 }
 
 TEST_F(ControlDocuments, ANameTheCallerDidNotGiveReplacesNoFile)
