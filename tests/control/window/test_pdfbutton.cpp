@@ -128,6 +128,35 @@ TEST(PdfButton, RangeSaveDialogOverwriteQuestionAndOpening)
     qunsetenv("XDG_CONFIG_HOME");
 }
 
+// A page's printReport(1) with PDF output selected takes the PDF button's
+// route in the window: the print dialog, the save dialog, the file.
+TEST(PdfButton, PrintReportOneAsksThePdfDialogsInTheWindow)
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
+    FixtureWindowHost<PdfScript> host;
+    StorePdfSettings(host.dir.path(), false);
+    ASSERT_TRUE(host.ShowInvoice());
+    TavrinX7 &c = host.control->control();
+    const QString named = host.dir.filePath(QStringLiteral("asked.pdf"));
+    host.dialogs.first = 1;
+    host.dialogs.last = host.control->GetRunPageCount();
+    host.dialogs.names = {named};
+    EXPECT_TRUE(c.Invoke(QStringLiteral("printReport"), {1}).toBool());
+    EXPECT_EQ(host.dialogs.printDialogs, 1);
+    EXPECT_EQ(host.dialogs.proposals, QStringList{host.dir.filePath(QStringLiteral("invoice.pdf"))});
+    EXPECT_EQ(pdfPageCount(named), host.control->GetRunPageCount());
+    // Cancelled in the print dialog: nothing further, the call says so.
+    host.dialogs.ok = false;
+    EXPECT_FALSE(c.Invoke(QStringLiteral("printReport"), {1}).toBool());
+    EXPECT_EQ(host.dialogs.printDialogs, 2);
+    EXPECT_EQ(host.dialogs.proposals.size(), 1);
+    EXPECT_TRUE(host.dialogs.messages.isEmpty()) << host.dialogs.messages.join(u'\n').toStdString();
+    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
 #include "control/window/infodialogs.h"
 #include "ui/pdf/pdfdialogs.h"
 
