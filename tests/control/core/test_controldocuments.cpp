@@ -4,7 +4,6 @@
 
 #include "control/core/tavrinxctrl.h"
 #include "output/pdf/pdfsettings.h"
-#include "platform/settings.h"
 
 #include "output/excel/excelbackend.h"
 
@@ -19,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "guiapp.h"
+#include "tests/support/privatepdfsettings.h"
 #include "tests/support/testpaths.h"
 
 namespace {
@@ -153,10 +153,7 @@ TEST_F(ControlDocuments, PdfOfPrintReportOneGoesThroughTheHostsDialogs)
     };
     // The user's settings of this test only: saved where the host's files
     // go, the name not asked for.
-    QTemporaryDir config;
-    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
+    const testsupport::PrivatePdfSettings settings;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // The host's current folder, where the form's name would go.
@@ -187,7 +184,6 @@ TEST_F(ControlDocuments, PdfOfPrintReportOneGoesThroughTheHostsDialogs)
         EXPECT_EQ(asked, c.dialog >= 0 ? 1 : 0);
         EXPECT_TRUE(s.c.m_shownMessages.isEmpty()) << s.c.m_shownMessages.join(u'\n').toStdString();
     }
-    qputenv("XDG_CONFIG_HOME", configHome);
 }
 
 TEST_F(ControlDocuments, ANameTheCallerDidNotGiveReplacesNoFile)

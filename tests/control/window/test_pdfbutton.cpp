@@ -8,6 +8,7 @@
 #include "output/pdf/pdfsettings.h"
 #include "platform/settings.h"
 #include "tests/control/window/windowhost.h"
+#include "tests/support/privatepdfsettings.h"
 
 #include <QAbstractButton>
 #include <QRegularExpression>
@@ -77,10 +78,7 @@ void StorePdfSettings(const QString &folder, bool open)
 
 TEST(PdfButton, RangeSaveDialogOverwriteQuestionAndOpening)
 {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    // The settings store keeps the folder it found first: the group goes.
-    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
+    const testsupport::PrivatePdfSettings settings;
     FixtureWindowHost<PdfScript> host;
     StorePdfSettings(host.dir.path(), true);
     ASSERT_TRUE(host.ShowInvoice());
@@ -124,17 +122,13 @@ TEST(PdfButton, RangeSaveDialogOverwriteQuestionAndOpening)
     EXPECT_EQ(host.dialogs.opened.size(), 1);
     EXPECT_EQ(QFileInfo(fresh).lastModified(), before);
     EXPECT_TRUE(host.dialogs.messages.isEmpty()) << host.dialogs.messages.join(u'\n').toStdString();
-    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
-    qunsetenv("XDG_CONFIG_HOME");
 }
 
 // A page's printReport(1) with PDF output selected takes the PDF button's
 // route in the window: the print dialog, the save dialog, the file.
 TEST(PdfButton, PrintReportOneAsksThePdfDialogsInTheWindow)
 {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
+    const testsupport::PrivatePdfSettings settings;
     FixtureWindowHost<PdfScript> host;
     StorePdfSettings(host.dir.path(), false);
     ASSERT_TRUE(host.ShowInvoice());
@@ -153,8 +147,6 @@ TEST(PdfButton, PrintReportOneAsksThePdfDialogsInTheWindow)
     EXPECT_EQ(host.dialogs.printDialogs, 2);
     EXPECT_EQ(host.dialogs.proposals.size(), 1);
     EXPECT_TRUE(host.dialogs.messages.isEmpty()) << host.dialogs.messages.join(u'\n').toStdString();
-    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
-    qunsetenv("XDG_CONFIG_HOME");
 }
 
 #include "control/window/infodialogs.h"
@@ -169,10 +161,7 @@ TEST(PdfButton, PrintReportOneAsksThePdfDialogsInTheWindow)
 // "設定を保存" switch says; Cancel leaves them.
 TEST(PdfButton, TheAboutBoxsPdfPropertiesStoreOnOk)
 {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    // The settings store keeps the folder it found first: the group goes.
-    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
+    const testsupport::PrivatePdfSettings settings;
     CAboutDlg about(AboutTextsFor(0, QStringLiteral("1.0"), QStringLiteral("8")), -1, true);
     about.show();
     QPushButton *button = about.findChild<QPushButton *>(QStringLiteral("id237"));
@@ -195,8 +184,6 @@ TEST(PdfButton, TheAboutBoxsPdfPropertiesStoreOnOk)
         output::pdf::LoadPdfSettings(&stored);
         EXPECT_EQ(stored.nDpi, ok ? 300 : 600) << ok;
     }
-    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
-    qunsetenv("XDG_CONFIG_HOME");
 }
 
 #include <QDialogButtonBox>
@@ -223,9 +210,7 @@ public:
 // Japanese, and Cancel there writes nothing.
 TEST(PdfButton, TheSaveDialogsFilterAndTheOverwriteQuestion)
 {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
+    const testsupport::PrivatePdfSettings settings;
     FixtureWindowHost<RealSaveDialogs> host;
     StorePdfSettings(host.dir.path(), false);
     const QString taken = host.dir.filePath(QStringLiteral("taken.pdf"));
@@ -252,8 +237,6 @@ TEST(PdfButton, TheSaveDialogsFilterAndTheOverwriteQuestion)
     EXPECT_EQ(caption, QStringLiteral("ファイルの上書き確認"));
     EXPECT_EQ(QFileInfo(taken).size(), 0);
     EXPECT_TRUE(host.dialogs.messages.isEmpty()) << host.dialogs.messages.join(u'\n').toStdString();
-    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
-    qunsetenv("XDG_CONFIG_HOME");
 }
 
 // The save dialog starts in the save folder of the PDF settings, even where
@@ -263,9 +246,7 @@ TEST(PdfButton, TheSaveDialogsFilterAndTheOverwriteQuestion)
 // again.
 TEST(PdfButton, TheSaveDialogStartsInTheSaveFolderThenWhereTheLastSaveWent)
 {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
+    const testsupport::PrivatePdfSettings settings;
     FixtureWindowHost<RealSaveDialogs> host;
     const QString saveFolder = host.dir.filePath(QStringLiteral("pdfs"));
     const QString confined = host.dir.filePath(QStringLiteral("host"));
@@ -326,6 +307,4 @@ TEST(PdfButton, TheSaveDialogStartsInTheSaveFolderThenWhereTheLastSaveWent)
     EXPECT_TRUE(QFileInfo(other).isFile());
     EXPECT_TRUE(QDir(confined).isEmpty()) << "nothing went to the host's folder";
     EXPECT_TRUE(host.dialogs.messages.isEmpty()) << host.dialogs.messages.join(u'\n').toStdString();
-    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
-    qunsetenv("XDG_CONFIG_HOME");
 }
