@@ -12,28 +12,31 @@
 
 namespace testsupport {
 
-class PrivatePdfSettings {
+class PrivatePdfSettings
+{
 public:
-  PrivatePdfSettings()
-      : m_before(qgetenv("XDG_CONFIG_HOME")),
-        m_hadBefore(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) {
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_folder.path()));
-    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
-  }
-  ~PrivatePdfSettings() {
-    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
-    if (m_hadBefore)
-      qputenv("XDG_CONFIG_HOME", m_before);
-    else
-      qunsetenv("XDG_CONFIG_HOME");
-  }
-  PrivatePdfSettings(const PrivatePdfSettings &) = delete;
-  PrivatePdfSettings &operator=(const PrivatePdfSettings &) = delete;
+    PrivatePdfSettings()
+        : m_before(qgetenv("XDG_CONFIG_HOME")),
+          m_hadBefore(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_folder.path()));
+        platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
+    }
+    ~PrivatePdfSettings()
+    {
+        platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
+        if (m_hadBefore)
+            qputenv("XDG_CONFIG_HOME", m_before);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+    PrivatePdfSettings(const PrivatePdfSettings &) = delete;
+    PrivatePdfSettings &operator=(const PrivatePdfSettings &) = delete;
 
 private:
-  QTemporaryDir m_folder;
-  QByteArray m_before;
-  bool m_hadBefore = false;
+    QTemporaryDir m_folder;
+    QByteArray m_before;
+    bool m_hadBefore = false;
 };
 
 } // namespace testsupport
