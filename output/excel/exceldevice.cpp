@@ -238,6 +238,21 @@ void ExcelDevice::SelectBrush(CBrush *brush)
     m_brush = LOGBRUSH{};
     if (brush)
         brush->GetLogBrush(&m_brush);
+    // A pattern brush carries no colour of its own: the cells take the
+    // colour its pattern is drawn in (the form's fills are that colour on
+    // white), not black.
+    if (brush && m_brush.lbStyle == BS_PATTERN) {
+        const QImage &pattern = brush->description().pattern;
+        for (int y = 0; y < pattern.height() && m_brush.lbColor == 0; ++y) {
+            for (int x = 0; x < pattern.width(); ++x) {
+                const QRgb pixel = pattern.pixel(x, y);
+                if ((pixel & 0xFFFFFFu) != 0xFFFFFFu) {
+                    m_brush.lbColor = RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
+                    break;
+                }
+            }
+        }
+    }
 }
 
 void ExcelDevice::SelectFont(CFont *font)

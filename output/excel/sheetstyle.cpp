@@ -41,6 +41,7 @@ int FillPatternFromBrush(const LOGBRUSH &brush)
     case BS_HOLLOW: return -1;
     case BS_HATCHED: return brush.lbHatch < 6 ? int(brush.lbHatch) + 1 : 0;
     case 10: return int(brush.lbHatch);
+    case BS_PATTERN: return kHalfTonePattern;
     default: return 0;
     }
 }

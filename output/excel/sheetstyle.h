@@ -21,6 +21,9 @@ struct BorderStyle {
 BorderStyle BorderFromPen(const LOGPEN &pen);
 // The fill pattern of a brush; -1 for a hollow brush (no fill).
 int FillPatternFromBrush(const LOGBRUSH &brush);
+// The pattern of the form's 8 x 8 fills (every other pixel in the fill
+// colour): the sheet's half-tone pattern in that colour.
+constexpr int kHalfTonePattern = 7;
 
 // The header and footer insert codes of the settings dialog as the sheet's codes.
 QString ConvertHeaderFooterCodes(QString text);

@@ -1,6 +1,7 @@
 // Interning of borders, fills and cell formats while the sheets are written,
 // and the styles part that lists them.
 
+#include "output/excel/sheetstyle.h"
 #include "output/excel/xlsmodel.h"
 #include "output/excel/xlssheetspool.h"
 
@@ -107,6 +108,7 @@ QString fillText(const XlsFillRecord &f)
     case 4: return pattern("lightUp", "auto=\"1\"");
     case 5: return pattern("lightGrid", "auto=\"1\"");
     case 6: return pattern("lightTrellis", "auto=\"1\"");
+    case ::excel::kHalfTonePattern: return pattern("mediumGray", "rgb=\"FFFFFFFF\"");
     case 10:
         return QStringLiteral("<gradientFill><stop position=\"1\">%1</stop><stop position=\"0\">"
                               "%2</stop></gradientFill>").arg(rgb, theme0);

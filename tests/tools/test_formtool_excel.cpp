@@ -566,6 +566,29 @@ TEST(FormtoolExcel, ShapesRulesAndBarcodesMakeRowsAndColumns)
                          "<xdr:row>4</xdr:row><xdr:rowOff>139700</xdr:rowOff></xdr:to>"));
 }
 
+// The form's fills become cell fills in their own colour: solid, a hatch,
+// and the three 8 x 8 patterns (every other pixel in the colour) as the
+// sheet's half-tone pattern in that colour, never a black block.
+TEST(FormtoolExcel, FillCodesKeepTheirColourInTheCells)
+{
+    QTemporaryDir dir;
+    QString errors;
+    const QString out = renderedWorkbook(dir, "/excel/fillcodes.txt", {}, &errors);
+    ASSERT_FALSE(out.isEmpty()) << errors.toStdString();
+    const QByteArray styles = packagePart(out, QStringLiteral("xl/styles.xml"));
+    if (styles.isEmpty())
+        GTEST_SKIP() << "python3 cannot read the package here";
+    const QByteArray red = "<fgColor rgb=\"FFFF0000\"/>";
+    EXPECT_TRUE(styles.contains("<patternFill patternType=\"solid\">" + red)) << styles.toStdString();
+    EXPECT_TRUE(styles.contains("<patternFill patternType=\"lightUp\">" + red)
+                || styles.contains("<patternFill patternType=\"lightDown\">" + red))
+        << styles.toStdString();
+    EXPECT_TRUE(styles.contains("<patternFill patternType=\"mediumGray\">" + red
+                                + "<bgColor rgb=\"FFFFFFFF\"/>"))
+        << styles.toStdString();
+    EXPECT_FALSE(styles.contains("<fgColor rgb=\"FF000000\"/>")) << styles.toStdString();
+}
+
 // Three pages on one sheet, each with an ellipse and a box shown on every
 // page: every copy's edges make row boundaries of its page, so each drawing
 // starts at a row and column with no offset (not a row above with a
