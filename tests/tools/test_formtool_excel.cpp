@@ -572,12 +572,9 @@ TEST(FormtoolExcel, ShapesRulesAndBarcodesMakeRowsAndColumns)
 TEST(FormtoolExcel, FillCodesKeepTheirColourInTheCells)
 {
     QTemporaryDir dir;
-    QString errors;
-    const QString out = renderedWorkbook(dir, "/excel/fillcodes.txt", {}, &errors);
-    ASSERT_FALSE(out.isEmpty()) << errors.toStdString();
-    const QByteArray styles = packagePart(out, QStringLiteral("xl/styles.xml"));
-    if (styles.isEmpty())
-        GTEST_SKIP() << "python3 cannot read the package here";
+    const QByteArray styles =
+        packagePart(renderedWorkbook(dir, "/excel/fillcodes.txt"), QStringLiteral("xl/styles.xml"));
+    ASSERT_FALSE(styles.isEmpty()) << "no workbook written";
     const QByteArray red = "<fgColor rgb=\"FFFF0000\"/>";
     EXPECT_TRUE(styles.contains("<patternFill patternType=\"solid\">" + red)) << styles.toStdString();
     EXPECT_TRUE(styles.contains("<patternFill patternType=\"lightUp\">" + red)
