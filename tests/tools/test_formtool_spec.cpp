@@ -93,6 +93,29 @@ TEST(FormtoolSpec, TableRowGivesTheWidthOfItsColumns)
 
 namespace {
 
+// Each object of a ladder form is reported in the band it stands in.
+TEST(FormtoolSpec, LadderObjectsNameTheirBands)
+{
+    QTemporaryDir dir;
+    const QString form = plainForm(dir, "ladderbands.txt");
+    ASSERT_FALSE(form.isEmpty());
+    const QString out = dir.filePath(QStringLiteral("SpecReport"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    const auto run = testsupport::RunFormtool(
+        {QStringLiteral("spec"), form, out, QStringLiteral("--mode"), QStringLiteral("full")},
+        dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QString report = platform::decodeText(readAll(QDir(out).filePath(QStringLiteral("Report.csv"))),
+                                                platform::TextCode::ShiftJis);
+    const char *bands[] = {"ﾚﾎﾟｰﾄﾍｯﾀﾞ", "ﾍﾟｰｼﾞﾍｯﾀﾞ", "明細欄", "明細ﾌｯﾀ欄", "ﾍﾟｰｼﾞﾌｯﾀ欄"};
+    for (int i = 0; i < 5; ++i) {
+        const QString row = QStringLiteral("線,枠_%1,トップ頁のみ,%2,表示位置,")
+                                .arg(i + 1)
+                                .arg(QString::fromUtf8(bands[i]));
+        EXPECT_TRUE(report.contains(row)) << row.toStdString() << "\n" << report.toStdString();
+    }
+}
+
 TEST(FormtoolSource, WritesTheSampleBesideTheForm)
 {
     QTemporaryDir dir;

@@ -93,6 +93,9 @@ int runSpecCommand(const QStringList &arguments)
         return specFail(1, in + QStringLiteral(": not read: ") + engine.FormFileError());
     if (engine.m_doc.header.m_bUnsupportedContent)
         return specFail(1, in + QStringLiteral(": holds content this version does not keep"));
+    // The report names each object's ladder band, which a read form has
+    // still to be given (the designer's page drawing gives it there).
+    engine.AssignSections();
     options.selectionMacro = engine.RunState().selectionExpression;
 
     const QString refused = specreport::refusalReason(engine.m_doc, options);
