@@ -283,9 +283,16 @@ int CShowCtrl::FeedDistributedRecord(int dataSet, RecordFields &record)
     DataFieldViews fields = record.views();
     if (dataSet == 0 && !first) {
         QString key;
-        if (BuildBreakKey(key, fields, dist.breakColumns()) && key != m_strBreakKey) {
-            BreakTableGroup();
-            m_strBreakKey = key;
+        if (BuildBreakKey(key, fields, dist.breakColumns())) {
+            if (key != m_strBreakKey) {
+                BreakTableGroup();
+                m_strBreakKey = key;
+            }
+        } else if (!m_strBreakKey.isEmpty() && (FormTable() || FormCrossTable(0))) {
+            // A record too short to hold the break column still ends the
+            // table's group of the keyed records before it, once.
+            InsertPageBreak();
+            m_strBreakKey.clear();
         }
         if (BuildBreakKey(key, fields, dist.slideColumns()) && key != m_strSlideKey) {
             AdvanceRecord();

@@ -301,6 +301,29 @@ TEST(FormtoolTableRuns, RowsReachTheTableByTheirBindings)
     }
 }
 
+// A break column ends the table's group where its key changes; a record too
+// short to hold the column ends the keyed group before it once, and the
+// next key starts a group again.
+TEST(FormtoolTableRuns, ARecordWithoutTheBreakColumnEndsTheKeyedGroup)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("tablerows"), dir));
+    const QString data = dir.filePath(QStringLiteral("breaks.csv"));
+    QFile file(data);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[@Distribute],Break=4\n@T@(1),@T@(2),@T@(3),@T@(4)\n"
+               "A,x,1,10,k\nB,y,2,20\nC,z,3,30\nD,w,4,40,m\n");
+    file.close();
+    const auto run = RunFormtool({QStringLiteral("table"), dir.filePath(QStringLiteral("table.qvf")),
+                                  QStringLiteral("--data"), data});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.output.startsWith("rows: 6\n1\tdetail\t1\tA|x|1|10\n2\tbreak\t0\t"))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("3\tdetail\t2\tB|y|2|20\n4\tdetail\t2\tC|z|3|30\n5\tbreak"))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("6\tdetail\t3\tD|w|4|40\n")) << run.output.toStdString();
+}
+
 // A record filter with a mistake in it is said in one line, once per run,
 // instead of taking every record or none without a word.
 TEST(FormtoolTableRuns, ABrokenRecordFilterIsSaidInOneLine)
