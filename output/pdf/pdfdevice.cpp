@@ -3131,8 +3131,34 @@ void PdfDevice::keepText(const KeptTextKey &key, std::uint64_t hash, const Plain
     std::memcpy(entry.body, codes, length);
 }
 
-int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QString &source,
+int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QString &text,
                        const int *advances)
+{
+    // A line-break character that reaches a line (the CR of a CR LF, a LF
+    // of a one-line text) is no glyph on the raster devices; written here it
+    // would show the font's missing-glyph box. It is left out, its advance
+    // given to the character before it so that the rest stays in place.
+    if (text.contains(u'\r') || text.contains(u'\n')) {
+        QString kept;
+        std::vector<int> keptAdvances;
+        kept.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const bool lineBreak = text[i] == u'\r' || text[i] == u'\n';
+            if (!lineBreak) {
+                kept.append(text[i]);
+                if (advances)
+                    keptAdvances.push_back(advances[i]);
+            } else if (advances && !keptAdvances.empty()) {
+                keptAdvances.back() += advances[i];
+            }
+        }
+        return textOutOf(x, y, options, clip, kept, advances ? keptAdvances.data() : nullptr);
+    }
+    return textOutOf(x, y, options, clip, text, advances);
+}
+
+int PdfDevice::textOutOf(int x, int y, UINT options, const RECT *clip, const QString &source,
+                         const int *advances)
 {
     // An upright text without background or bars, the most of a page, goes
     // the plain way at once: none of the forms of the general way is for

@@ -342,6 +342,9 @@ private:
                      const int *ownWidths, const FontState &first);
     int textOut(int x, int y, UINT options, const RECT *clip, const QString &text,
                 const int *advances);
+    // textOut for a text without line-break characters.
+    int textOutOf(int x, int y, UINT options, const RECT *clip, const QString &text,
+                  const int *advances);
     // The way of every text that the plain way does not take.
     [[gnu::noinline]] int generalTextOut(int x, int y, UINT options, const RECT *clip,
                                          const QString &text, const int *advances);

@@ -1491,6 +1491,52 @@ TEST(PdfDevice, OpaqueTextFilledInItsOwnColourAfterTheBox)
     }
 }
 
+// A line-break character inside a line (the CR a CR LF leaves before the
+// break, a LF of a one-line text) draws nothing, as on the raster devices:
+// the page reads as the same text without it, each other character in its
+// place, by either way of the text (the background makes the general one).
+TEST(PdfDevice, LineBreakCharactersInALineDrawNoGlyph)
+{
+    REQUIRE_TOOL("pdftoppm");
+    struct Text {
+        QString text;
+        std::vector<int> advances;  // empty: the font's widths
+    };
+    const struct {
+        const char *name;
+        int mode;
+        Text drawn, same;
+    } cases[] = {
+        {"CR at the end", TRANSPARENT, {QStringLiteral("A\r"), {}}, {QStringLiteral("A"), {}}},
+        {"CR LF inside", TRANSPARENT, {QStringLiteral("A\r\nB"), {}}, {QStringLiteral("AB"), {}}},
+        {"placed by advances", TRANSPARENT, {QStringLiteral("A\rB"), {30, 20, 40}},
+         {QStringLiteral("AB"), {50, 40}}},
+        {"on a background", OPAQUE, {QStringLiteral("12\r"), {}}, {QStringLiteral("12"), {}}},
+    };
+    for (const auto &c : cases) {
+        std::array<QImage, 2> pages;
+        std::array<QString, 2> texts;
+        std::array<QTemporaryDir, 2> folders;
+        for (size_t k = 0; k < 2; ++k) {
+            const Text &t = k == 0 ? c.drawn : c.same;
+            Document doc;
+            doc.page();
+            selectJapaneseFace(doc, QStringLiteral("ＭＳ ゴシック"));
+            doc.dc.SetBkMode(c.mode);
+            doc.dc.SetBkColor(0x00FFFF);
+            doc.dc.ExtTextOut(100, -100, 0, nullptr, t.text,
+                              t.advances.empty() ? nullptr : t.advances.data());
+            ASSERT_FALSE(doc.save().isEmpty()) << c.name;
+            pages[k] = pdftest::FirstPageImage(doc.path(), folders[k].path(), 127);
+            texts[k] = runTool(QStringLiteral("pdftotext"), {doc.path(), QStringLiteral("-")});
+        }
+        ASSERT_FALSE(pages[0].isNull()) << c.name;
+        EXPECT_TRUE(pages[0] == pages[1]) << c.name << ": the page differs from that of "
+                                          << c.same.text.toStdString();
+        EXPECT_EQ(texts[0], texts[1]) << c.name;
+    }
+}
+
 namespace {
 
 // What the library writes of an object's value.
