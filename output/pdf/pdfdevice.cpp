@@ -1109,10 +1109,11 @@ void PdfDevice::restoreState()
     m_paint = m_savedStates.back().first;
     m_textState = m_savedStates.back().second;
     m_savedStates.pop_back();
-    // A pattern set inside the group is gone; one set before it is known
-    // only as an unknown fill.
-    if (m_paint.fill == CLR_INVALID)
-        m_writtenPattern.reset();
+    // A pattern set inside the group is gone with it: the fill in force is
+    // the colour from before the group, or a pattern from before it known
+    // only as an unknown fill. Either way the next patterned brush writes
+    // its pattern again.
+    m_writtenPattern.reset();
 }
 
 int PdfDevice::applyBrush()
