@@ -995,8 +995,30 @@ const GDIOBJINFO *PdfDevice::current(int kind) const
     return i >= 0 && size_t(i) < m_objects.size() ? &m_objects[size_t(i)] : nullptr;
 }
 
+void PdfDevice::applyBlend(bool darken)
+{
+    if (m_paint.darken == darken || !m_page)
+        return;
+    HPDF_Dict &state = m_additions.blend[darken ? 1 : 0];
+    if (!state)
+        state = newBlendState(m_doc, darken ? "Darken" : "Normal");
+    const char *name = state ? m_page->resources.nameOf("ExtGState", 'G', state) : nullptr;
+    if (!name)
+        return;
+    op(QByteArray("/") + name + " gs");
+    m_paint.darken = darken;
+}
+
 int PdfDevice::applyPen()
 {
+    // A page has no mix modes. The mask pen ANDs the pen's and the brush's
+    // colours into what is under them; the nearest blend is Darken, each
+    // component the smaller of the two, which is the AND wherever one of
+    // them is 0 or 255 or both are equal (a light fill over black text and
+    // lines, over white, over another light fill) and never lighter than
+    // what is under it. The other modes draw as a plain copy, as on a
+    // printer without raster operations.
+    applyBlend(m_rop2 == R2_MASKPEN);
     const GDIOBJINFO *pen = current(2);
     if (!pen) {
         // No pen: a thin black line.
@@ -1118,6 +1140,7 @@ void PdfDevice::restoreState()
 
 int PdfDevice::applyBrush()
 {
+    applyBlend(m_rop2 == R2_MASKPEN);
     if (!m_gradients.empty()) {
         writePendingGradient();
         m_paint.fill = CLR_INVALID;
@@ -1759,6 +1782,7 @@ int PdfDevice::StretchDIBits(HDC hdc, int xd, int yd, int wd, int hd, int xs, in
     HPDF_Image image = imageFor(rgb, alpha, w, h, key);
     if (!image)
         return 1;
+    applyBlend(false);
     const double x = pageX(xd), y = pageY(yd), sw = scale(wd), sh = scale(hd);
     if (m_templateLayer && m_info.nTemplateLayer) {
         HPDF_Dict form = newTemplateForm(m_doc, m_additions, image, float(x), float(y),
@@ -3135,6 +3159,8 @@ void PdfDevice::keepText(const KeptTextKey &key, std::uint64_t hash, const Plain
 int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QString &text,
                        const int *advances)
 {
+    // Texts and images take no mix mode: they cover what is under them.
+    applyBlend(false);
     // A line-break character that reaches a line (the CR of a CR LF, a LF
     // of a one-line text) is no glyph on the raster devices; written here it
     // would show the font's missing-glyph box. It is left out, its advance

@@ -1491,6 +1491,69 @@ TEST(PdfDevice, OpaqueTextFilledInItsOwnColourAfterTheBox)
     }
 }
 
+// A fill under the mask pen lies over what is drawn before it as the AND of
+// the colours (a light fill over another, over black, over white); the next
+// fill after the copy pen is back covers as before. Other mix modes draw as
+// a plain copy.
+TEST(PdfDevice, MaskPenFillsCombineWithWhatIsUnderThem)
+{
+    REQUIRE_TOOL("pdftoppm");
+    CPen nullPen, black;
+    nullPen.CreatePen(PS_NULL, 0, COLORREF(0));
+    black.CreatePen(PS_SOLID, 10, COLORREF(0));
+    CBrush pink, green, blue;
+    pink.CreateSolidBrush(0xC0C0FF);
+    green.CreateSolidBrush(0xC0FFC0);
+    blue.CreateSolidBrush(0xFF0000);
+    const struct {
+        const char *name;
+        int mode;
+        QRgb overPink, overBlack, overWhite;
+    } cases[] = {
+        {"mask pen", R2_MASKPEN, qRgb(0xC0, 0xC0, 0xC0), qRgb(0, 0, 0), qRgb(0xC0, 0xFF, 0xC0)},
+        {"copy pen", R2_COPYPEN, qRgb(0xC0, 0xFF, 0xC0), qRgb(0xC0, 0xFF, 0xC0),
+         qRgb(0xC0, 0xFF, 0xC0)},
+        {"xor pen, a plain copy", R2_XORPEN, qRgb(0xC0, 0xFF, 0xC0), qRgb(0xC0, 0xFF, 0xC0),
+         qRgb(0xC0, 0xFF, 0xC0)},
+    };
+    for (const auto &c : cases) {
+        Document doc;
+        doc.page();
+        // Pink from x 0 to 200, a black line down x 300; the fill spans both
+        // and white beyond, from x 0 to 500.
+        doc.dc.SelectPen(&nullPen);
+        doc.dc.SelectBrush(&pink);
+        const RECT pinkBox{0, 0, 200, -200};
+        doc.dc.Rectangle(&pinkBox);
+        doc.dc.SelectPen(&black);
+        doc.dc.MoveTo(300, 0);
+        doc.dc.LineTo(300, -200);
+        doc.dc.SelectPen(&nullPen);
+        doc.dc.SelectBrush(&green);
+        const int previous = doc.dc.SetROP2(c.mode);
+        const RECT fill{0, 0, 500, -100};
+        doc.dc.Rectangle(&fill);
+        doc.dc.SetROP2(previous);
+        // Blue over pink after the mode is back: it covers.
+        doc.dc.SelectBrush(&blue);
+        const RECT blueBox{0, -150, 200, -200};
+        doc.dc.Rectangle(&blueBox);
+        ASSERT_FALSE(doc.save().isEmpty()) << c.name;
+        QTemporaryDir folder;
+        const QImage page = pdftest::FirstPageImage(doc.path(), folder.path(), 127);
+        ASSERT_FALSE(page.isNull()) << c.name;
+        // A pixel two units: logical (x, y) at ((50 + x) / 2, (50 - y) / 2).
+        const auto at = [&](int x, int y) {
+            return page.pixel((50 + x) / 2, (50 - y) / 2) & 0xFFFFFF;
+        };
+        EXPECT_EQ(at(100, -50), c.overPink & 0xFFFFFF) << c.name;
+        EXPECT_EQ(at(300, -50), c.overBlack & 0xFFFFFF) << c.name;
+        EXPECT_EQ(at(450, -50), c.overWhite & 0xFFFFFF) << c.name;
+        EXPECT_EQ(at(100, -130), 0xFFC0C0u) << c.name << ": pink outside the fill";
+        EXPECT_EQ(at(100, -180), 0x0000FFu) << c.name << ": blue after the mode is back";
+    }
+}
+
 // A line-break character inside a line (the CR a CR LF leaves before the
 // break, a LF of a one-line text) draws nothing, as on the raster devices:
 // the page reads as the same text without it, each other character in its
