@@ -1491,6 +1491,56 @@ TEST(PdfDevice, OpaqueTextFilledInItsOwnColourAfterTheBox)
     }
 }
 
+// A vertical line (U+007C) is drawn whole and read back as itself, and a
+// broken bar (U+00A6) drawn broken and read as itself, with a Japanese face
+// named or embedded.
+TEST(PdfDevice, VerticalLineAndBrokenBarKeepTheirOwnShapesAndCodes)
+{
+    REQUIRE_TOOL("pdftoppm");
+    REQUIRE_TOOL("pdftotext");
+    const struct {
+        QString text;
+        bool broken;  // a gap between the two halves of its ink
+    } bars[] = {{QStringLiteral("|"), false}, {QStringLiteral(u"\u00A6"), true}};
+    for (const int embed : {0, 1}) {
+        for (const auto &bar : bars) {
+            const std::string name =
+                (embed ? "embedded " : "named ") + bar.text.toStdString();
+            PDFDOCINFO info;
+            info.nFontEmbedded = embed;
+            Document doc(info);
+            doc.page();
+            FontAnalyzeResolver resolver;
+            GDIOBJINFO font = japaneseFont(QStringLiteral("ＭＳ ゴシック"));
+            font.font = faceFont(QStringLiteral("ＭＳ ゴシック"), 100);
+            resolver.describeFace(font.font, &font.face);
+            font.face.scripts = 2;
+            doc.device->SelectObject(font);
+            doc.dc.TextOut(100, -100, QStringLiteral("A") + bar.text + QStringLiteral("B"));
+            ASSERT_FALSE(doc.save().isEmpty()) << name;
+            const QString text = runTool(QStringLiteral("pdftotext"), {doc.path(), QStringLiteral("-")});
+            EXPECT_TRUE(text.contains(QStringLiteral("A") + bar.text + QStringLiteral("B")))
+                << name << ": " << text.toStdString();
+            // At 254 dpi a pixel a unit, the text's top-left corner at (150,
+            // 150): the bar stands between x 205 and 240, clear of A and B.
+            QTemporaryDir folder;
+            const QImage page = pdftest::FirstPageImage(doc.path(), folder.path());
+            ASSERT_FALSE(page.isNull()) << name;
+            std::vector<bool> inked;
+            for (int y = 150; y < 250; ++y) {
+                bool any = false;
+                for (int x = 205; x < 240 && !any; ++x)
+                    any = qGray(page.pixel(x, y)) < 128;
+                inked.push_back(any);
+            }
+            const auto first = std::find(inked.begin(), inked.end(), true);
+            const auto last = std::find(inked.rbegin(), inked.rend(), true).base();
+            ASSERT_TRUE(first < last) << name << ": no ink";
+            EXPECT_EQ(std::find(first, last, false) != last, bar.broken) << name;
+        }
+    }
+}
+
 // A fill under the mask pen lies over what is drawn before it as the AND of
 // the colours (a light fill over another, over black, over white); the next
 // fill after the copy pen is back covers as before. Other mix modes draw as
