@@ -263,7 +263,9 @@ void CPieRenderer::DrawLabels(CFDC *dc, int n, double total, int cx, int cy, int
             box.left += shift;
             box.right += shift;
         }
-        QString text = parts.join(QStringLiteral("\r\n"));
+        // The parts are lines of their own, broken by a LF alone: a CR before
+        // it would stay at the end of each line as a character of its own.
+        QString text = parts.join(u'\n');
         DrawTextBox(dc, text, &box, DT_CENTER, 0, 0, 0, 0, 0);
     }
     Host().SelectPen(dc, 1, 0, 0, 1, 0);

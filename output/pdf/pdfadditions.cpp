@@ -140,6 +140,18 @@ const char *hatchPatternName(int hatch)
     return hatch >= 0 && hatch < 6 ? names[hatch] : nullptr;
 }
 
+HPDF_Dict newBlendState(HPDF_Doc doc, const char *mode)
+{
+    HPDF_Dict state = HPDF_Dict_New(doc->mmgr);
+    if (!state || HPDF_Xref_Add(doc->xref, state) != HPDF_OK)
+        return nullptr;
+    HPDF_Dict_AddName(state, "Type", "ExtGState");
+    HPDF_Dict_AddName(state, "BM", mode);
+    // Blend modes came with PDF 1.4.
+    raiseVersion(doc, HPDF_VER_14);
+    return state;
+}
+
 HPDF_Dict newImageTilingPattern(HPDF_Doc doc, HPDF_Image image)
 {
     HPDF_Dict pattern = tilingPattern(doc, 1);

@@ -73,6 +73,7 @@ struct DocumentAdditions {
     HPDF_Array patternSpace = nullptr;   // [/Pattern /DeviceRGB]: /CS1 of every page
     HPDF_Dict hatch[6] = {};             // P1 .. P6
     HPDF_Dict layer = nullptr;           // the "PageLayer" group, made on first use
+    HPDF_Dict blend[2] = {};             // graphics states /BM /Normal, /Darken; on first use
 };
 
 // The colour space and the six hatch patterns; before compression is on.
@@ -83,6 +84,9 @@ void addPageResources(PageResources &resources, const DocumentAdditions &additio
 QByteArray patternName(PageResources &resources, HPDF_Dict pattern);
 // The hatch pattern name of a GDI hatch index (0 horizontal .. 5 diagonal cross).
 const char *hatchPatternName(int hatch);
+
+// An indirect graphics state setting the blend mode `mode` ("Normal", "Darken").
+HPDF_Dict newBlendState(HPDF_Doc doc, const char *mode);
 
 // A coloured 8 x 8 tiling pattern drawing the image over its cell.
 HPDF_Dict newImageTilingPattern(HPDF_Doc doc, HPDF_Image image);

@@ -83,6 +83,27 @@ bool isPrivateUse(char16_t c)
     return c >= 0xE000 && c <= 0xF8FE;
 }
 
+// The Japanese UCS-2 CMaps give U+007C (vertical line) the CID of the broken
+// bar and U+00A6 (broken bar) that of the vertical line, the reverse of their
+// character collection's own Unicode table, by which a reader draws a named
+// face and reads the text back (the collection's later UTF-16 CMaps map them
+// the other way round). Under them each of the two is written as the other,
+// so that both are drawn and read as themselves.
+bool swapsBars(HPDF_Font font)
+{
+    const auto *attr = font ? static_cast<HPDF_FontAttr>(font->attr) : nullptr;
+    if (!attr || !attr->encoder)
+        return false;
+    const char *name = attr->encoder->name;
+    return std::strcmp(name, ucs2CMapNames()[0]) == 0 || std::strcmp(name, ucs2CMapNames()[1]) == 0;
+}
+
+// The code a character is written as: itself, or the other bar (swapsBars).
+inline char16_t writtenCode(char16_t c, bool swapBars)
+{
+    return swapBars && (c == u'|' || c == u'\u00A6') ? char16_t(c ^ (u'|' ^ u'\u00A6')) : c;
+}
+
 // The CMap of a face's scripts (2 Japanese, 8/32 Korean, 16 traditional
 // Chinese, 4 simplified Chinese), horizontal or vertical.
 int cmapIndex(int scripts, bool vertical)
@@ -995,8 +1016,30 @@ const GDIOBJINFO *PdfDevice::current(int kind) const
     return i >= 0 && size_t(i) < m_objects.size() ? &m_objects[size_t(i)] : nullptr;
 }
 
+void PdfDevice::applyBlend(bool darken)
+{
+    if (m_paint.darken == darken || !m_page)
+        return;
+    HPDF_Dict &state = m_additions.blend[darken ? 1 : 0];
+    if (!state)
+        state = newBlendState(m_doc, darken ? "Darken" : "Normal");
+    const char *name = state ? m_page->resources.nameOf("ExtGState", 'G', state) : nullptr;
+    if (!name)
+        return;
+    op(QByteArray("/") + name + " gs");
+    m_paint.darken = darken;
+}
+
 int PdfDevice::applyPen()
 {
+    // A page has no mix modes. The mask pen ANDs the pen's and the brush's
+    // colours into what is under them; the nearest blend is Darken, each
+    // component the smaller of the two, which is the AND wherever one of
+    // them is 0 or 255 or both are equal (a light fill over black text and
+    // lines, over white, over another light fill) and never lighter than
+    // what is under it. The other modes draw as a plain copy, as on a
+    // printer without raster operations.
+    applyBlend(m_rop2 == R2_MASKPEN);
     const GDIOBJINFO *pen = current(2);
     if (!pen) {
         // No pen: a thin black line.
@@ -1109,14 +1152,16 @@ void PdfDevice::restoreState()
     m_paint = m_savedStates.back().first;
     m_textState = m_savedStates.back().second;
     m_savedStates.pop_back();
-    // A pattern set inside the group is gone; one set before it is known
-    // only as an unknown fill.
-    if (m_paint.fill == CLR_INVALID)
-        m_writtenPattern.reset();
+    // A pattern set inside the group is gone with it: the fill in force is
+    // the colour from before the group, or a pattern from before it known
+    // only as an unknown fill. Either way the next patterned brush writes
+    // its pattern again.
+    m_writtenPattern.reset();
 }
 
 int PdfDevice::applyBrush()
 {
+    applyBlend(m_rop2 == R2_MASKPEN);
     if (!m_gradients.empty()) {
         writePendingGradient();
         m_paint.fill = CLR_INVALID;
@@ -1758,6 +1803,7 @@ int PdfDevice::StretchDIBits(HDC hdc, int xd, int yd, int wd, int hd, int xs, in
     HPDF_Image image = imageFor(rgb, alpha, w, h, key);
     if (!image)
         return 1;
+    applyBlend(false);
     const double x = pageX(xd), y = pageY(yd), sw = scale(wd), sh = scale(hd);
     if (m_templateLayer && m_info.nTemplateLayer) {
         HPDF_Dict form = newTemplateForm(m_doc, m_additions, image, float(x), float(y),
@@ -1846,6 +1892,7 @@ void PdfDevice::completeSparseFonts()
         if (!attr || !attr->descendant_font || !attr->fontdef || !map)
             continue;
         HPDF_FontDef def = attr->fontdef;
+        const bool swapBars = swapsBars(sparse.font);
         // The codes the document used: every drawn code is measured first.
         std::vector<std::pair<HPDF_UINT16, HPDF_UINT16>> cidToGid;  // by CID
         const auto table =
@@ -1857,7 +1904,8 @@ void PdfDevice::completeSparseFonts()
                     code |= 0xFF;  // the next block
                     continue;
                 }
-                const HPDF_UINT16 cid = map->cids[code];
+                // The CID of the code written, the glyph of the character.
+                const HPDF_UINT16 cid = map->cids[writtenCode(char16_t(code), swapBars)];
                 if (table->widths[code] != 0 && cid != 0)
                     cidToGid.push_back({cid, HPDF_TTFontDef_GetGlyphid(def, HPDF_UINT16(code))});
             }
@@ -2238,7 +2286,8 @@ int PdfDevice::libraryCharWidth(HPDF_Font font, char16_t code) const
         // The CMap's own table: the encoder's holds one code (initEncoder).
         const Ucs2CMap *map =
             attr->encoder ? findUcs2CMap(QString::fromLatin1(attr->encoder->name)) : nullptr;
-        return HPDF_CIDFontDef_GetCIDWidth(def, map ? encoderCid(*map, code) : 0);
+        return HPDF_CIDFontDef_GetCIDWidth(
+            def, map ? encoderCid(*map, writtenCode(code, swapsBars(font))) : 0);
     }
     return 1000;
 }
@@ -2572,6 +2621,7 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
             side.font = first.sideways;
             writeTextState(side);
         }
+        const bool swapBars = swapsBars(sideways ? first.sideways : first.font);
         double advance = 0;
         {
             // Per glyph a code, a number and a few letters.
@@ -2602,14 +2652,14 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
             if (evenRun) {
                 w.text("(");
                 for (qsizetype k = i; k < end; ++k) {
-                    w.codeBytes(text[k].unicode());
+                    w.codeBytes(writtenCode(text[k].unicode(), swapBars));
                     advance += advances[k];
                 }
                 w.text(") Tj\n");
             } else if (type == 0 || type == 18) {
                 w.text("[");
                 for (qsizetype k = i; k < end; ++k) {
-                    w.code(text[k].unicode());
+                    w.code(writtenCode(text[k].unicode(), swapBars));
                     const double dx = advances[k];
                     if (k + 1 < end)
                         w.fixed(type == 0 ? adjustment(k) : -scale(dx), 3);
@@ -2619,7 +2669,7 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
             } else {
                 for (qsizetype k = i; k < end; ++k) {
                     const double dx = advances[k];
-                    w.code(text[k].unicode());
+                    w.code(writtenCode(text[k].unicode(), swapBars));
                     w.text(" Tj");
                     if (k + 1 < end) {
                         if (type == 1) {
@@ -3050,6 +3100,11 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
     if (count >= 2)
         writeCharSpacing(evenRun ? -even / 1000.0 * font.size : 0.0);
     writeHorizontalScale(stretch);
+    // Only a text holding a bar takes the way of each code written.
+    const bool swapBars = swapsBars(pdfFont)
+                          && std::any_of(chars, chars + count, [](char16_t c) {
+                                 return writtenCode(c, true) != c;
+                             });
     {
         ContentWriter w(m_content, 64 + ContentWriter::numbers(2)
                                        + count * (16 + ContentWriter::numbers(1)));
@@ -3063,9 +3118,9 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
             w.chars(kept->body, kept->bodyLength);
         } else if (evenRun) {
             w.text("(");
-            if (found.escaped) {
+            if (found.escaped || swapBars) {
                 for (qsizetype k = 0; k < count; ++k)
-                    w.codeBytes(chars[k]);
+                    w.codeBytes(writtenCode(chars[k], swapBars));
             } else {
                 w.plainCodeBytes(chars, count);
             }
@@ -3073,7 +3128,7 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
         } else {
             w.text("[");
             for (qsizetype k = 0; k < count; ++k) {
-                w.code(chars[k]);
+                w.code(writtenCode(chars[k], swapBars));
                 if (k + 1 < count) {
                     // Every width was asked above: the table holds it now.
                     const int own = known[chars[k]] - 1;
@@ -3131,8 +3186,36 @@ void PdfDevice::keepText(const KeptTextKey &key, std::uint64_t hash, const Plain
     std::memcpy(entry.body, codes, length);
 }
 
-int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QString &source,
+int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QString &text,
                        const int *advances)
+{
+    // Texts and images take no mix mode: they cover what is under them.
+    applyBlend(false);
+    // A line-break character that reaches a line (the CR of a CR LF, a LF
+    // of a one-line text) is no glyph on the raster devices; written here it
+    // would show the font's missing-glyph box. It is left out, its advance
+    // given to the character before it so that the rest stays in place.
+    if (text.contains(u'\r') || text.contains(u'\n')) {
+        QString kept;
+        std::vector<int> keptAdvances;
+        kept.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const bool lineBreak = text[i] == u'\r' || text[i] == u'\n';
+            if (!lineBreak) {
+                kept.append(text[i]);
+                if (advances)
+                    keptAdvances.push_back(advances[i]);
+            } else if (advances && !keptAdvances.empty()) {
+                keptAdvances.back() += advances[i];
+            }
+        }
+        return textOutOf(x, y, options, clip, kept, advances ? keptAdvances.data() : nullptr);
+    }
+    return textOutOf(x, y, options, clip, text, advances);
+}
+
+int PdfDevice::textOutOf(int x, int y, UINT options, const RECT *clip, const QString &source,
+                         const int *advances)
 {
     // An upright text without background or bars, the most of a page, goes
     // the plain way at once: none of the forms of the general way is for

@@ -206,6 +206,7 @@ private:
         double width = std::numeric_limits<double>::quiet_NaN();  // w, dots
         bool capsAndJoins = false;      // "1 J" and "1 j" in force
         int dash = -1;                  // the dash in force: its place in m_dashes, -1 unknown
+        bool darken = false;            // the blend mode Darken in force (else Normal)
     };
 
     static void onLibraryError(HPDF_STATUS error, HPDF_STATUS detail, void *self);
@@ -342,6 +343,12 @@ private:
                      const int *ownWidths, const FontState &first);
     int textOut(int x, int y, UINT options, const RECT *clip, const QString &text,
                 const int *advances);
+    // The blend mode for what is drawn next: Darken for lines and fills of
+    // the mask-pen mix mode, else Normal; written when it changes.
+    void applyBlend(bool darken);
+    // textOut for a text without line-break characters.
+    int textOutOf(int x, int y, UINT options, const RECT *clip, const QString &text,
+                  const int *advances);
     // The way of every text that the plain way does not take.
     [[gnu::noinline]] int generalTextOut(int x, int y, UINT options, const RECT *clip,
                                          const QString &text, const int *advances);

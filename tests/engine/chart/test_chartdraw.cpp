@@ -88,6 +88,32 @@ TEST(PieChart, SlicesRunClockwiseFromTwelveWithPercentLabels)
     EXPECT_EQ(charttest::drawnTexts(d.gdi, QStringLiteral("50.0％")), 1);
 }
 
+// A label of two or three parts shows each part on a line of its own and
+// nothing else on it: lines broken by a LF alone leave no CR behind.
+TEST(PieChart, LabelPartsAreLinesOfTheirOwn)
+{
+    const struct {
+        int strap;
+        std::vector<QString> lines;  // of the first slice's label
+    } cases[] = {
+        {3, {QStringLiteral("A"), QStringLiteral("1")}},
+        {4, {QStringLiteral("A"), QStringLiteral("25.0％")}},
+        {5, {QStringLiteral("1"), QStringLiteral("25.0％")}},
+        {6, {QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("25.0％")}},
+    };
+    for (const auto &c : cases) {
+        auto g = pie({"1", "1", "2"}, c.strap);
+        charttest::Drawing d;
+        d.draw(*g);
+        const QString calls = d.gdi.calls().join(u'\n');
+        for (const QString &line : c.lines)
+            EXPECT_GE(charttest::drawnTexts(d.gdi, u'"' + line + u'"'), 1)
+                << c.strap << ": " << line.toStdString() << "\n" << calls.toStdString();
+        EXPECT_EQ(charttest::drawnTexts(d.gdi, QStringLiteral("\r")), 0)
+            << c.strap << "\n" << calls.toStdString();
+    }
+}
+
 TEST(PieChart, EdgeCasesOfValues)
 {
     struct Case {

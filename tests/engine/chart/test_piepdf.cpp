@@ -36,3 +36,45 @@ TEST(PieChartPages, SlicesLieInTheirOwnQuartersInPngAndPdf)
         }
     }
 }
+
+// A hatched slice of a tilted pie has its side wall drawn first; its top face
+// then shows the hatch on white in the PDF as in the PNG, not the colour of
+// the slice before it (nor black for the first slice).
+TEST(PieChartPages, HatchedTopFacesOfATiltedPieShowTheirHatch)
+{
+    std::array<QImage, 2> pages;
+    ASSERT_TRUE(testsupport::RenderPngAndPdf(
+        testsupport::DataPath("/chart/pie3dhatch.qvf"), 127,
+        {QStringLiteral("--data"), testsupport::DataPath("/chart/pie3dhatch.csv")}, &pages));
+    struct Window {
+        const char *slice;
+        int x, y;        // form units: the window's top-left corner, 40 units a side
+        QRgb hatch, before;
+    };
+    // Inside each hatched slice's top face, clear of its label and edges.
+    const Window windows[] = {
+        {"third slice after a green one", 382, -348, qRgb(0, 0, 255), qRgb(0, 255, 0)},
+        {"first slice", 500, -975, qRgb(255, 0, 0), qRgb(0, 0, 0)},
+    };
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) < 40 && std::abs(qGreen(a) - qGreen(b)) < 40
+               && std::abs(qBlue(a) - qBlue(b)) < 40;
+    };
+    for (size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(testsupport::kPngAndPdf[k]);
+        for (const Window &w : windows) {
+            int hatch = 0, before = 0, white = 0;
+            for (int dy = 0; dy < 40; dy += 2) {
+                for (int dx = 0; dx < 40; dx += 2) {
+                    const QRgb got = pages[k].pixel((50 + w.x + dx) / 2, (50 - w.y + dy) / 2);
+                    hatch += near(got, w.hatch);
+                    before += near(got, w.before);
+                    white += near(got, qRgb(255, 255, 255));
+                }
+            }
+            EXPECT_GT(hatch, 0) << w.slice;
+            EXPECT_GT(white, 200) << w.slice;
+            EXPECT_EQ(before, 0) << w.slice;
+        }
+    }
+}

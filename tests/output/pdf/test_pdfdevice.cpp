@@ -1491,6 +1491,165 @@ TEST(PdfDevice, OpaqueTextFilledInItsOwnColourAfterTheBox)
     }
 }
 
+// A vertical line (U+007C) is drawn whole and read back as itself, and a
+// broken bar (U+00A6) drawn broken and read as itself, with a Japanese face
+// named or embedded.
+TEST(PdfDevice, VerticalLineAndBrokenBarKeepTheirOwnShapesAndCodes)
+{
+    REQUIRE_TOOL("pdftoppm");
+    REQUIRE_TOOL("pdftotext");
+    const struct {
+        QString text;
+        bool broken;  // a gap between the two halves of its ink
+    } bars[] = {{QStringLiteral("|"), false}, {QStringLiteral(u"\u00A6"), true}};
+    for (const int embed : {0, 1}) {
+        for (const auto &bar : bars) {
+            const std::string name =
+                (embed ? "embedded " : "named ") + bar.text.toStdString();
+            PDFDOCINFO info;
+            info.nFontEmbedded = embed;
+            Document doc(info);
+            doc.page();
+            FontAnalyzeResolver resolver;
+            GDIOBJINFO font = japaneseFont(QStringLiteral("ＭＳ ゴシック"));
+            font.font = faceFont(QStringLiteral("ＭＳ ゴシック"), 100);
+            resolver.describeFace(font.font, &font.face);
+            font.face.scripts = 2;
+            doc.device->SelectObject(font);
+            doc.dc.TextOut(100, -100, QStringLiteral("A") + bar.text + QStringLiteral("B"));
+            ASSERT_FALSE(doc.save().isEmpty()) << name;
+            const QString text = runTool(QStringLiteral("pdftotext"), {doc.path(), QStringLiteral("-")});
+            EXPECT_TRUE(text.contains(QStringLiteral("A") + bar.text + QStringLiteral("B")))
+                << name << ": " << text.toStdString();
+            // At 254 dpi a pixel a unit, the text's top-left corner at (150,
+            // 150): the bar stands between x 205 and 240, clear of A and B.
+            QTemporaryDir folder;
+            const QImage page = pdftest::FirstPageImage(doc.path(), folder.path());
+            ASSERT_FALSE(page.isNull()) << name;
+            std::vector<bool> inked;
+            for (int y = 150; y < 250; ++y) {
+                bool any = false;
+                for (int x = 205; x < 240 && !any; ++x)
+                    any = qGray(page.pixel(x, y)) < 128;
+                inked.push_back(any);
+            }
+            const auto first = std::find(inked.begin(), inked.end(), true);
+            const auto last = std::find(inked.rbegin(), inked.rend(), true).base();
+            ASSERT_TRUE(first < last) << name << ": no ink";
+            EXPECT_EQ(std::find(first, last, false) != last, bar.broken) << name;
+        }
+    }
+}
+
+// A fill under the mask pen lies over what is drawn before it as the AND of
+// the colours (a light fill over another, over black, over white); the next
+// fill after the copy pen is back covers as before. Other mix modes draw as
+// a plain copy.
+TEST(PdfDevice, MaskPenFillsCombineWithWhatIsUnderThem)
+{
+    REQUIRE_TOOL("pdftoppm");
+    CPen nullPen, black;
+    nullPen.CreatePen(PS_NULL, 0, COLORREF(0));
+    black.CreatePen(PS_SOLID, 10, COLORREF(0));
+    CBrush pink, green, blue;
+    pink.CreateSolidBrush(0xC0C0FF);
+    green.CreateSolidBrush(0xC0FFC0);
+    blue.CreateSolidBrush(0xFF0000);
+    const struct {
+        const char *name;
+        int mode;
+        QRgb overPink, overBlack, overWhite;
+    } cases[] = {
+        {"mask pen", R2_MASKPEN, qRgb(0xC0, 0xC0, 0xC0), qRgb(0, 0, 0), qRgb(0xC0, 0xFF, 0xC0)},
+        {"copy pen", R2_COPYPEN, qRgb(0xC0, 0xFF, 0xC0), qRgb(0xC0, 0xFF, 0xC0),
+         qRgb(0xC0, 0xFF, 0xC0)},
+        {"xor pen, a plain copy", R2_XORPEN, qRgb(0xC0, 0xFF, 0xC0), qRgb(0xC0, 0xFF, 0xC0),
+         qRgb(0xC0, 0xFF, 0xC0)},
+    };
+    for (const auto &c : cases) {
+        Document doc;
+        doc.page();
+        // Pink from x 0 to 200, a black line down x 300; the fill spans both
+        // and white beyond, from x 0 to 500.
+        doc.dc.SelectPen(&nullPen);
+        doc.dc.SelectBrush(&pink);
+        const RECT pinkBox{0, 0, 200, -200};
+        doc.dc.Rectangle(&pinkBox);
+        doc.dc.SelectPen(&black);
+        doc.dc.MoveTo(300, 0);
+        doc.dc.LineTo(300, -200);
+        doc.dc.SelectPen(&nullPen);
+        doc.dc.SelectBrush(&green);
+        const int previous = doc.dc.SetROP2(c.mode);
+        const RECT fill{0, 0, 500, -100};
+        doc.dc.Rectangle(&fill);
+        doc.dc.SetROP2(previous);
+        // Blue over pink after the mode is back: it covers.
+        doc.dc.SelectBrush(&blue);
+        const RECT blueBox{0, -150, 200, -200};
+        doc.dc.Rectangle(&blueBox);
+        ASSERT_FALSE(doc.save().isEmpty()) << c.name;
+        QTemporaryDir folder;
+        const QImage page = pdftest::FirstPageImage(doc.path(), folder.path(), 127);
+        ASSERT_FALSE(page.isNull()) << c.name;
+        // A pixel two units: logical (x, y) at ((50 + x) / 2, (50 - y) / 2).
+        const auto at = [&](int x, int y) {
+            return page.pixel((50 + x) / 2, (50 - y) / 2) & 0xFFFFFF;
+        };
+        EXPECT_EQ(at(100, -50), c.overPink & 0xFFFFFF) << c.name;
+        EXPECT_EQ(at(300, -50), c.overBlack & 0xFFFFFF) << c.name;
+        EXPECT_EQ(at(450, -50), c.overWhite & 0xFFFFFF) << c.name;
+        EXPECT_EQ(at(100, -130), 0xFFC0C0u) << c.name << ": pink outside the fill";
+        EXPECT_EQ(at(100, -180), 0x0000FFu) << c.name << ": blue after the mode is back";
+    }
+}
+
+// A line-break character inside a line (the CR a CR LF leaves before the
+// break, a LF of a one-line text) draws nothing, as on the raster devices:
+// the page reads as the same text without it, each other character in its
+// place, by either way of the text (the background makes the general one).
+TEST(PdfDevice, LineBreakCharactersInALineDrawNoGlyph)
+{
+    REQUIRE_TOOL("pdftoppm");
+    struct Text {
+        QString text;
+        std::vector<int> advances;  // empty: the font's widths
+    };
+    const struct {
+        const char *name;
+        int mode;
+        Text drawn, same;
+    } cases[] = {
+        {"CR at the end", TRANSPARENT, {QStringLiteral("A\r"), {}}, {QStringLiteral("A"), {}}},
+        {"CR LF inside", TRANSPARENT, {QStringLiteral("A\r\nB"), {}}, {QStringLiteral("AB"), {}}},
+        {"placed by advances", TRANSPARENT, {QStringLiteral("A\rB"), {30, 20, 40}},
+         {QStringLiteral("AB"), {50, 40}}},
+        {"on a background", OPAQUE, {QStringLiteral("12\r"), {}}, {QStringLiteral("12"), {}}},
+    };
+    for (const auto &c : cases) {
+        std::array<QImage, 2> pages;
+        std::array<QString, 2> texts;
+        std::array<QTemporaryDir, 2> folders;
+        for (size_t k = 0; k < 2; ++k) {
+            const Text &t = k == 0 ? c.drawn : c.same;
+            Document doc;
+            doc.page();
+            selectJapaneseFace(doc, QStringLiteral("ＭＳ ゴシック"));
+            doc.dc.SetBkMode(c.mode);
+            doc.dc.SetBkColor(0x00FFFF);
+            doc.dc.ExtTextOut(100, -100, 0, nullptr, t.text,
+                              t.advances.empty() ? nullptr : t.advances.data());
+            ASSERT_FALSE(doc.save().isEmpty()) << c.name;
+            pages[k] = pdftest::FirstPageImage(doc.path(), folders[k].path(), 127);
+            texts[k] = runTool(QStringLiteral("pdftotext"), {doc.path(), QStringLiteral("-")});
+        }
+        ASSERT_FALSE(pages[0].isNull()) << c.name;
+        EXPECT_TRUE(pages[0] == pages[1]) << c.name << ": the page differs from that of "
+                                          << c.same.text.toStdString();
+        EXPECT_EQ(texts[0], texts[1]) << c.name;
+    }
+}
+
 namespace {
 
 // What the library writes of an object's value.
