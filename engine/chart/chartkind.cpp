@@ -6,6 +6,7 @@
 #include "engine/chart/graphblock.h"
 #include "engine/device/excelcellsink.h"
 #include "engine/drawers/drawerhost.h"
+#include "engine/model/designhost.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/formreader.h"
 #include "engine/model/kindbuilder.h"
@@ -170,6 +171,22 @@ ObjectKindDescriptor ChartKind(ChartGridLookup grids)
             return false;
         const RECT &r = chart->Data.Setting.RectSetting;
         *point = {r.left, r.top};
+        return true;
+    };
+    k.listRow = [](const CDrawObj &o, const ObjectListSwitches &switches, ObjectListRow &row) {
+        const CGraphObj *chart = asChart(o);
+        if (!chart || !switches.graph)
+            return false;
+        // The type names the list has always written (the pie and the
+        // Pareto chart spelt as they stand); an unknown type leaves it empty.
+        static const char *const kTypes[] = {
+            "ColumnClustered", "ColumnStacked", "Area",   "Line",         "Radar",     "Pai",
+            "Doughnut",        "Bargraph",      "Palato", "BarClustered", "BarStacked"};
+        const int type = chart->Data.Setting.GraphType;
+        row = {QStringLiteral("Graph"),
+               type >= 0 && type < int(std::size(kTypes)) ? QString::fromLatin1(kTypes[type])
+                                                          : QString(),
+               chart->Data.Tag, chart->Data.Setting.RectSetting};
         return true;
     };
     k.tagOwner = [](const CDrawObj &object, const QString &tag, int detailed) {

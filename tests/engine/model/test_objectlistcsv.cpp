@@ -2,6 +2,7 @@
 
 #include "formtesting.h"
 
+#include "engine/chart/graphobj.h"
 #include "engine/model/objectlistcsv.h"
 
 #include <QDir>
@@ -69,6 +70,33 @@ TEST_F(ObjectList, StampsGoWithTheBarcodeSwitch)
     on.barcode = 1;
     EXPECT_EQ(engine.WriteObjectListCsv(on), 1);
     EXPECT_TRUE(listText().endsWith(QStringLiteral("Stamp,山田,Seal,0,0,0,0\r\n")));
+}
+
+// Charts go with the graph switch, named by their type; an unknown type
+// leaves the type empty and still lists the chart.
+TEST_F(ObjectList, ChartsGoWithTheGraphSwitchByTheirType)
+{
+    const int types[] = {0, 5, 8, 10, 42};
+    for (const int type : types) {
+        auto *chart = new CGraphObj(&engine);
+        chart->Data.Tag = QStringLiteral("G%1").arg(type);
+        chart->Data.Setting.GraphType = type;
+        chart->Data.Setting.RectSetting = RECT{100, -200, 900, -700};
+        engine.m_doc.m_objects.push_back(chart);
+    }
+    ObjectListSwitches imagesOnly;
+    imagesOnly.image = 1;
+    EXPECT_EQ(engine.WriteObjectListCsv(imagesOnly), 1);
+    EXPECT_FALSE(QFile::exists(listPath()));
+    ObjectListSwitches graphs;
+    graphs.graph = 1;
+    EXPECT_EQ(engine.WriteObjectListCsv(graphs), 1);
+    EXPECT_EQ(listText(), QStringLiteral("Object,Type,TagName,Left,Top,Right,Bottom\r\n"
+                                         "Graph,ColumnClustered,G0,100,200,900,700\r\n"
+                                         "Graph,Pai,G5,100,200,900,700\r\n"
+                                         "Graph,Palato,G8,100,200,900,700\r\n"
+                                         "Graph,BarStacked,G10,100,200,900,700\r\n"
+                                         "Graph,,G42,100,200,900,700\r\n"));
 }
 
 TEST_F(ObjectList, NothingListedDeletesAnOldList)
