@@ -120,6 +120,7 @@ private:
     void paintRows();
     void drawRows();
     void drawLines();
+    int rowLineThick(int row) const;
     CellMacro runCellMacros(int row, int column, bool forDrawing);
     COLORREF columnColour(const std::vector<CrossColorPair> &list, int column) const;
     bool joinCovers(int row, int edgeColumn) const;
@@ -922,6 +923,31 @@ void BlockPainter::drawRows()
     dc->SetTextColor(previous);
 }
 
+// The width code of the separator below a data row; -1 when the row asks
+// for none of its own.
+int BlockPainter::rowLineThick(int row) const
+{
+    // An extra total row thickens the line above it (position 1), below it
+    // (0) or both (2), while its columns stand on this column page.
+    for (size_t e = 0; e < s.sumRows.size(); ++e) {
+        const CrossSumRow &sr = s.sumRows[e];
+        if (sr.lineWidth == -1 || sr.column < 0
+            || std::none_of(shown.begin(), shown.end(), [&](int c) { return c >= sr.column; }))
+            continue;
+        const bool before = sr.linePosition == 1 || sr.linePosition == 2;
+        const bool after = sr.linePosition == 0 || sr.linePosition == 2;
+        if ((before && t.RowMatchesSum2Row(row + 1, int(e)))
+            || (after && t.RowMatchesSum2Row(row, int(e))))
+            return sr.lineWidth;
+    }
+    int width = -1;
+    for (const CClossTblObj::CellValue &v : t.RunLineThick) {
+        if (v.row == row)
+            width = v.value;
+    }
+    return width;
+}
+
 void BlockPainter::drawLines()
 {
     // Row separators, below every data row and every empty position.
@@ -940,10 +966,8 @@ void BlockPainter::drawLines()
             break;
         int width = s.GYODOT, kind = s.GyoSenSyu >= 9 ? 0 : s.GyoSenSyu;
         if (data) {
-            for (const CClossTblObj::CellValue &v : t.RunLineThick) {
-                if (v.row == r)
-                    width = v.value;
-            }
+            if (const int own = rowLineThick(r); own != -1)
+                width = own;
             for (const CClossTblObj::CellValue &v : t.RunLineStyle) {
                 if (v.row == r)
                     kind = v.value;

@@ -173,6 +173,19 @@ int CClossTblObj::MatchSum2Row(const QString *fields, int count) const
     return 0;
 }
 
+bool CClossTblObj::RowMatchesSum2Row(int row, int entry) const
+{
+    if (row < 0 || row >= int(Rows.size()) || entry < 0 || entry >= int(s.sumRows.size()))
+        return false;
+    const CrossSumRow &r = s.sumRows[size_t(entry)];
+    // Only a fixed column names the rows it marks.
+    if (r.column < 0 || r.column >= s.FixedColumns)
+        return false;
+    const PackedCells &cells = Rows[size_t(row)].cells;
+    const QString text = r.column < int(cells.size()) ? cells[size_t(r.column)] : QString();
+    return EndsWithText(text, r.text);
+}
+
 double CClossTblObj::fieldValue(const QString *fields, int count, int field) const
 {
     if (field < 0 || field >= count)

@@ -1,0 +1,79 @@
+// The row separators of a cross table on the recording device: the width an
+// extra total row asks for above or below it.
+
+#include "engine/drawers/drawerhost.h"
+#include "tests/engine/crosstable/crosstesting.h"
+#include "tests/support/guiapp.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString q(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+using Records = std::vector<std::vector<QString>>;
+
+// The horizontal lines drawn below the title band (rows of 45 from -400 in
+// columns from 190 to 610), as "y x0-x1 wW" with the pen's width in force,
+// top to bottom, left to right.
+QStringList separators(const QStringList &lines, const Records &records)
+{
+    auto t = crosstest::plainTable(crosstest::readLines(lines));
+    crosstest::feed(*t, records);
+    t->Layout(0);
+    platform::RecordingDC gdi;
+    crosstest::recordSheet(*t, 1, gdi);
+    static const QRegularExpression pen(QStringLiteral(R"(^SelectObject\(pen:.*width=(\d+))"));
+    static const QRegularExpression line(
+        QStringLiteral(R"(^Polyline\(\[\((-?\d+),(-?\d+)\) \((-?\d+),(-?\d+)\)\]\))"));
+    QStringList out;
+    int width = 1;
+    for (const QString &call : gdi.calls()) {
+        if (const auto m = pen.match(call); m.hasMatch())
+            width = m.captured(1).toInt();
+        else if (call == QStringLiteral("SelectStockObject(7)"))  // the black pen
+            width = 1;
+        const auto m = line.match(call);
+        if (!m.hasMatch() || m.captured(2) != m.captured(4) || m.captured(2).toInt() >= -400)
+            continue;
+        out << QStringLiteral("%1 %2-%3 w%4")
+                   .arg(m.captured(2), m.captured(1), m.captured(3))
+                   .arg(width);
+    }
+    return out;
+}
+
+const Records kFourRows{{q("A"), q("x"), q("1")},
+                        {q("B計"), q("x"), q("2")},
+                        {q("C"), q("x"), q("3")},
+                        {q("D計"), q("x"), q("4")}};
+
+TEST(CrossSeparators, ExtraTotalRowsThickenTheLinesTheyAskFor)
+{
+    const struct {
+        const char *name;
+        const char *line;
+        QStringList expected;
+    } cases[] = {
+        {"plain rows", "", {q("-445 190-610 w1"), q("-490 190-610 w1"), q("-535 190-610 w1")}},
+        // Position 1: the line above each row ending in 計 is 8 wide.
+        {"before", R"(!"ClossSum2Row",計,0,,,8,1,0)",
+         {q("-445 190-610 w8"), q("-490 190-610 w1"), q("-535 190-610 w8")}},
+        // Position 0: the line below it.
+        {"after", R"(!"ClossSum2Row",計,0,,,6,0,0)",
+         {q("-445 190-610 w1"), q("-490 190-610 w6"), q("-535 190-610 w1")}},
+        // Position 2: both.
+        {"around", R"(!"ClossSum2Row",計,0,,,4,2,0)",
+         {q("-445 190-610 w4"), q("-490 190-610 w4"), q("-535 190-610 w4")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(separators({q(c.line)}, kFourRows), c.expected);
+    }
+}
+
+} // namespace
