@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 using namespace crosslimits;
 
@@ -53,6 +54,7 @@ struct CellMacro {
     COLORREF textColor = kNoColor, fillColor = kNoColor;
     int font = -1, style = -1, hpos = -1;
     QString drawItem;
+    std::optional<int> lineStyle, lineWidth;   // of the separator below the row
 };
 
 class BlockPainter {
@@ -121,6 +123,8 @@ private:
     void drawRows();
     void drawLines();
     int rowLineThick(int row) const;
+    static int recordedFor(int row, const std::vector<CClossTblObj::CellValue> &imported,
+                           const std::vector<std::pair<int, int>> &fromMacros);
     CellMacro runCellMacros(int row, int column, bool forDrawing);
     COLORREF columnColour(const std::vector<CrossColorPair> &list, int column) const;
     bool joinCovers(int row, int edgeColumn) const;
@@ -135,6 +139,9 @@ private:
     int titleBottom = 0, bottom = 0, positions = 0, firstRow = 0, rowCount = 0;
     std::vector<int> shown, lefts;
     std::vector<int> rowTops;   // top of each data row of the block
+    // (row, value) of the separators' kinds and widths the cell macros ask
+    // for while the rows are drawn; the lines drawn after them read them.
+    std::vector<std::pair<int, int>> macroLineStyles, macroLineWidths;
 };
 
 void BlockPainter::fill(const RECT &r, COLORREF colour, int rop)
@@ -400,6 +407,10 @@ CellMacro BlockPainter::runCellMacros(int row, int column, bool forDrawing)
                 out.hpos = context.drawHPos;
             if (f & CMacroInterp::DrawItemSet)
                 out.drawItem = context.drawItemText;
+            if (f & CMacroInterp::LineStyleSet)
+                out.lineStyle = context.lineStyle;
+            if (f & CMacroInterp::LineWidthSet)
+                out.lineWidth = context.lineWidth;
         } catch (const MacroError &) {
             // The cell keeps its text; the next entry still runs.
         }
@@ -759,6 +770,10 @@ void BlockPainter::drawRows()
             if (drawType != 0)
                 text.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
             const CellMacro macro = runCellMacros(r, c, true);
+            if (macro.lineStyle)
+                macroLineStyles.emplace_back(r, *macro.lineStyle);
+            if (macro.lineWidth)
+                macroLineWidths.emplace_back(r, *macro.lineWidth);
             if (!covered && macro.number) {
                 const int control = t.ColumnCntrol[size_t(folded)];
                 if ((t.ColumnFlags[size_t(folded)] & 0x001) && control >= 0) {
@@ -940,12 +955,26 @@ int BlockPainter::rowLineThick(int row) const
             || (after && t.RowMatchesSum2Row(row, int(e))))
             return sr.lineWidth;
     }
-    int width = -1;
-    for (const CClossTblObj::CellValue &v : t.RunLineThick) {
+    return recordedFor(row, t.RunLineThick, macroLineWidths);
+}
+
+// The value recorded for the row at import (the last entry of the row), else
+// the one its cell macros asked for (the last again); -1 when none.
+int BlockPainter::recordedFor(int row, const std::vector<CClossTblObj::CellValue> &imported,
+                              const std::vector<std::pair<int, int>> &fromMacros)
+{
+    int value = -1;
+    for (const CClossTblObj::CellValue &v : imported) {
         if (v.row == row)
-            width = v.value;
+            value = v.value;
     }
-    return width;
+    if (value != -1)
+        return value;
+    for (const auto &[r, v] : fromMacros) {
+        if (r == row)
+            value = v;
+    }
+    return value;
 }
 
 void BlockPainter::drawLines()
@@ -968,10 +997,8 @@ void BlockPainter::drawLines()
         if (data) {
             if (const int own = rowLineThick(r); own != -1)
                 width = own;
-            for (const CClossTblObj::CellValue &v : t.RunLineStyle) {
-                if (v.row == r)
-                    kind = v.value;
-            }
+            if (const int own = recordedFor(r, t.RunLineStyle, macroLineStyles); own != -1)
+                kind = own;
         }
         int x0 = left;
         if (s.Marg[2] == -1) {

@@ -1,5 +1,6 @@
 // The row separators of a cross table on the recording device: the width an
-// extra total row asks for above or below it.
+// extra total row asks for above or below it, and the width and kind a cell
+// macro asks for below its row.
 
 #include "engine/drawers/drawerhost.h"
 #include "tests/engine/crosstable/crosstesting.h"
@@ -18,8 +19,8 @@ QString q(const char *text)
 using Records = std::vector<std::vector<QString>>;
 
 // The horizontal lines drawn below the title band (rows of 45 from -400 in
-// columns from 190 to 610), as "y x0-x1 wW" with the pen's width in force,
-// top to bottom, left to right.
+// columns from 190 to 610), as "y x0-x1 wW" with the pen's width in force
+// (and its style when not solid), top to bottom, left to right.
 QStringList separators(const QStringList &lines, const Records &records)
 {
     auto t = crosstest::plainTable(crosstest::readLines(lines));
@@ -27,22 +28,28 @@ QStringList separators(const QStringList &lines, const Records &records)
     t->Layout(0);
     platform::RecordingDC gdi;
     crosstest::recordSheet(*t, 1, gdi);
-    static const QRegularExpression pen(QStringLiteral(R"(^SelectObject\(pen:.*width=(\d+))"));
+    static const QRegularExpression pen(
+        QStringLiteral(R"(^SelectObject\(pen:style=0x([0-9a-f]+),width=(\d+))"));
     static const QRegularExpression line(
         QStringLiteral(R"(^Polyline\(\[\((-?\d+),(-?\d+)\) \((-?\d+),(-?\d+)\)\]\))"));
     QStringList out;
     int width = 1;
+    QString style;
     for (const QString &call : gdi.calls()) {
-        if (const auto m = pen.match(call); m.hasMatch())
-            width = m.captured(1).toInt();
-        else if (call == QStringLiteral("SelectStockObject(7)"))  // the black pen
+        if (const auto m = pen.match(call); m.hasMatch()) {
+            width = m.captured(2).toInt();
+            // The kind of line, without the pen's end and join bits.
+            const int kind = m.captured(1).toInt(nullptr, 16) & 0xF;
+            style = kind == 0 ? QString() : QStringLiteral(" style %1").arg(kind);
+        } else if (call == QStringLiteral("SelectStockObject(7)")) {  // the black pen
             width = 1;
+            style.clear();
+        }
         const auto m = line.match(call);
         if (!m.hasMatch() || m.captured(2) != m.captured(4) || m.captured(2).toInt() >= -400)
             continue;
-        out << QStringLiteral("%1 %2-%3 w%4")
-                   .arg(m.captured(2), m.captured(1), m.captured(3))
-                   .arg(width);
+        out << QStringLiteral("%1 %2-%3 w%4").arg(m.captured(2), m.captured(1), m.captured(3)).arg(width)
+                   + style;
     }
     return out;
 }
@@ -73,6 +80,29 @@ TEST(CrossSeparators, ExtraTotalRowsThickenTheLinesTheyAskFor)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(separators({q(c.line)}, kFourRows), c.expected);
+    }
+}
+
+TEST(CrossSeparators, CellMacrosSetTheLineBelowTheirRow)
+{
+    const Records rows{{q("A"), q("x"), q("1")}, {q("B"), q("x"), q("2")}, {q("C"), q("x"), q("3")}};
+    const struct {
+        const char *name;
+        const char *macro;
+        QStringList expected;
+    } cases[] = {
+        {"width", R"x(!"CNTROL",2,9,0,"if [3] = 2 then LineWidth(8)")x",
+         {q("-445 190-610 w1"), q("-490 190-610 w8")}},
+        // A fill colour of the same macro does not keep the width from the line.
+        {"width beside a colour", R"x(!"CNTROL",2,9,0,"if [3] = 2 then PastColor('赤') LineWidth(8)")x",
+         {q("-445 190-610 w1"), q("-490 190-610 w8")}},
+        // The kind of the line below the first row.
+        {"style", R"x(!"CNTROL",2,9,0,"if [3] = 1 then LineStyle('dot')")x",
+         {q("-445 190-610 w1 style 7"), q("-490 190-610 w1")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(separators({q(c.macro)}, rows), c.expected);
     }
 }
 
