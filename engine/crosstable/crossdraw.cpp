@@ -983,6 +983,7 @@ void BlockPainter::drawLines()
     const COLORREF hColour = s.colorH == kNoColor ? 0 : s.colorH;
     int y = titleBottom;
     int k = 0;
+    int separator = 0;   // below the block's first position: 1
     for (int q = 0; q < positions; ++k) {
         const int r = firstRow + k;
         const bool data = k < rowCount;
@@ -993,7 +994,16 @@ void BlockPainter::drawLines()
         q += lines;
         if (q >= positions)
             break;
+        ++separator;
         int width = s.GYODOT, kind = s.GyoSenSyu >= 9 ? 0 : s.GyoSenSyu;
+        // With a carry step, every step-th separator crosses the carry
+        // columns in the carry range's own kind and width; the others leave
+        // them out.
+        const bool carryStep = s.Marg[2] > 0 && separator % s.Marg[2] == 0;
+        if (carryStep) {
+            width = s.Marg[4] == -1 ? s.GYODOT : s.Marg[4];
+            kind = s.Marg[3] >= 9 ? 0 : s.Marg[3];
+        }
         if (data) {
             if (const int own = rowLineThick(r); own != -1)
                 width = own;
@@ -1047,7 +1057,14 @@ void BlockPainter::drawLines()
         host.SelectPen(dc, width, kind, hColour, 1, 0);
         // A single merge column merged into the next row leaves its part out.
         int gapLeft = right, gapRight = right;
-        if (style.singleMerge > 0 && k + 1 < rowCount && singleRepeats(r + 1)) {
+        if (s.Marg[2] > 0 && !carryStep) {
+            for (size_t n = 0; n < shown.size(); ++n) {
+                if (shown[n] < s.Marg[0] || shown[n] > s.Marg[1])
+                    continue;
+                gapLeft = std::min(gapLeft, std::max(x0, lefts[n]));
+                gapRight = n + 1 < lefts.size() ? lefts[n + 1] : right;
+            }
+        } else if (style.singleMerge > 0 && k + 1 < rowCount && singleRepeats(r + 1)) {
             for (size_t n = 0; n < shown.size(); ++n) {
                 if (shown[n] == style.singleMerge) {
                     gapLeft = std::max(x0, lefts[n]);

@@ -1,6 +1,6 @@
 // The row separators of a cross table on the recording device: the width an
-// extra total row asks for above or below it, and the width and kind a cell
-// macro asks for below its row.
+// extra total row asks for above or below it, the width and kind a cell
+// macro asks for below its row, and the carry columns' every n-th line.
 
 #include "engine/drawers/drawerhost.h"
 #include "tests/engine/crosstable/crosstesting.h"
@@ -48,7 +48,9 @@ QStringList separators(const QStringList &lines, const Records &records)
         const auto m = line.match(call);
         if (!m.hasMatch() || m.captured(2) != m.captured(4) || m.captured(2).toInt() >= -400)
             continue;
-        out << QStringLiteral("%1 %2-%3 w%4").arg(m.captured(2), m.captured(1), m.captured(3)).arg(width)
+        out << QStringLiteral("%1 %2-%3 w%4")
+                       .arg(m.captured(2), m.captured(1), m.captured(3))
+                       .arg(width)
                    + style;
     }
     return out;
@@ -59,13 +61,24 @@ const Records kFourRows{{q("A"), q("x"), q("1")},
                         {q("C"), q("x"), q("3")},
                         {q("D計"), q("x"), q("4")}};
 
+// A setting line of the block and the separators it gives.
+struct Case {
+    const char *name;
+    const char *line;
+    QStringList expected;
+};
+
+void expectSeparators(const std::vector<Case> &cases, const Records &rows = kFourRows)
+{
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(separators({q(c.line)}, rows), c.expected);
+    }
+}
+
 TEST(CrossSeparators, ExtraTotalRowsThickenTheLinesTheyAskFor)
 {
-    const struct {
-        const char *name;
-        const char *line;
-        QStringList expected;
-    } cases[] = {
+    expectSeparators({
         {"plain rows", "", {q("-445 190-610 w1"), q("-490 190-610 w1"), q("-535 190-610 w1")}},
         // Position 1: the line above each row ending in 計 is 8 wide.
         {"before", R"(!"ClossSum2Row",計,0,,,8,1,0)",
@@ -76,34 +89,40 @@ TEST(CrossSeparators, ExtraTotalRowsThickenTheLinesTheyAskFor)
         // Position 2: both.
         {"around", R"(!"ClossSum2Row",計,0,,,4,2,0)",
          {q("-445 190-610 w4"), q("-490 190-610 w4"), q("-535 190-610 w4")}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(separators({q(c.line)}, kFourRows), c.expected);
-    }
+    });
 }
 
 TEST(CrossSeparators, CellMacrosSetTheLineBelowTheirRow)
 {
-    const Records rows{{q("A"), q("x"), q("1")}, {q("B"), q("x"), q("2")}, {q("C"), q("x"), q("3")}};
-    const struct {
-        const char *name;
-        const char *macro;
-        QStringList expected;
-    } cases[] = {
-        {"width", R"x(!"CNTROL",2,9,0,"if [3] = 2 then LineWidth(8)")x",
-         {q("-445 190-610 w1"), q("-490 190-610 w8")}},
-        // A fill colour of the same macro does not keep the width from the line.
-        {"width beside a colour", R"x(!"CNTROL",2,9,0,"if [3] = 2 then PastColor('赤') LineWidth(8)")x",
-         {q("-445 190-610 w1"), q("-490 190-610 w8")}},
-        // The kind of the line below the first row.
-        {"style", R"x(!"CNTROL",2,9,0,"if [3] = 1 then LineStyle('dot')")x",
-         {q("-445 190-610 w1 style 7"), q("-490 190-610 w1")}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(separators({q(c.macro)}, rows), c.expected);
-    }
+    const Records rows{
+        {q("A"), q("x"), q("1")}, {q("B"), q("x"), q("2")}, {q("C"), q("x"), q("3")}};
+    expectSeparators(
+        {
+            {"width", R"x(!"CNTROL",2,9,0,"if [3] = 2 then LineWidth(8)")x",
+             {q("-445 190-610 w1"), q("-490 190-610 w8")}},
+            // A fill colour of the same macro does not keep the width from the line.
+            {"width beside a colour",
+             R"x(!"CNTROL",2,9,0,"if [3] = 2 then PastColor('赤') LineWidth(8)")x",
+             {q("-445 190-610 w1"), q("-490 190-610 w8")}},
+            // The kind of the line below the first row.
+            {"style", R"x(!"CNTROL",2,9,0,"if [3] = 1 then LineStyle('dot')")x",
+             {q("-445 190-610 w1 style 7"), q("-490 190-610 w1")}},
+        },
+        rows);
+}
+
+// "Marg" first, last, step, kind, width: every step-th separator crosses the
+// carry columns in their own width; the others leave them out.
+TEST(CrossSeparators, ACarryStepCrossesTheCarryColumnsAtItsSeparatorsOnly)
+{
+    expectSeparators({
+        {"every second", R"(!"Marg",1,1,2,0,8)",
+         {q("-445 190-330 w1"), q("-445 470-610 w1"), q("-490 190-610 w8"), q("-535 190-330 w1"),
+          q("-535 470-610 w1")}},
+        // A width of -1 is the rows' own; a range to the last column leaves no right part.
+        {"every third", R"(!"Marg",1,2,3,0,-1)",
+         {q("-445 190-330 w1"), q("-490 190-330 w1"), q("-535 190-610 w1")}},
+    });
 }
 
 } // namespace
