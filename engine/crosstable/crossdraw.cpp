@@ -120,6 +120,7 @@ private:
     int columnLineWidth(int column) const;
     int titleRowTop(int row) const;
     void paintRows();
+    bool wholeRowFills(const CClossTblObj::CellValue &entry, int c) const;
     void drawRows();
     void drawLines();
     int rowLineThick(int row) const;
@@ -624,6 +625,15 @@ void BlockPainter::drawTitleLines()
     host.SelectPen(dc, 1, 0, 0, 1, 0);
 }
 
+// Whether a run-time fill of a whole row colours column c: the carry
+// columns that merge repeated values keep their own background unless the
+// entry starts at or before them.
+bool BlockPainter::wholeRowFills(const CClossTblObj::CellValue &entry, int c) const
+{
+    return s.Marg[2] != 0 || c < s.Marg[0] || c > s.Marg[1]
+           || (entry.start != 255 && c >= entry.start);
+}
+
 void BlockPainter::paintRows()
 {
     int q = 0;
@@ -642,7 +652,7 @@ void BlockPainter::paintRows()
             COLORREF colour = columnColour(s.VerPsColor, c);
             if (!empty) {
                 for (const CClossTblObj::CellValue &v : t.RunFillColors) {
-                    if (v.row == r && (v.column == c || v.column == -1))
+                    if (v.row == r && (v.column == c || (v.column == -1 && wholeRowFills(v, c))))
                         colour = COLORREF(v.value);
                 }
                 for (const CrossSumRow &sr : s.sumRows) {
