@@ -647,6 +647,19 @@ void BlockPainter::paintRows()
         const int rowBottom = top - lines * t.RowPitch;
         if (!empty)
             rowTops.push_back(top);
+        // A whole-row fill outranks the cell macros' colours from the first
+        // column it fills on.
+        int firstWhole = kFields;
+        for (const CClossTblObj::CellValue &v : t.RunFillColors) {
+            if (empty || v.row != r || v.column != -1)
+                continue;
+            for (int j = 0; j < std::min(firstWhole, t.FieldCount); ++j) {
+                if (wholeRowFills(v, j)) {
+                    firstWhole = j;
+                    break;
+                }
+            }
+        }
         for (size_t n = 0; n < shown.size(); ++n) {
             const int c = shown[n];
             COLORREF colour = columnColour(s.VerPsColor, c);
@@ -663,7 +676,7 @@ void BlockPainter::paintRows()
                         colour = sr.bandColor;
                 }
                 const CellMacro macro = runCellMacros(r, c, false);
-                if (macro.fillColor != kNoColor)
+                if (macro.fillColor != kNoColor && (c < firstWhole || colour == kNoColor))
                     colour = macro.fillColor;
             }
             if (colour == kNoColor)

@@ -1,5 +1,5 @@
-// The row backgrounds of a cross table on the recording device: which cells
-// a total row's fill colours and which colour wins over a cell macro's.
+// The row backgrounds of a cross table on the recording device: the cells a
+// total row's fill colours, and where it outranks a cell macro's colour.
 
 #include "engine/drawers/drawerhost.h"
 #include "tests/engine/crosstable/crosstesting.h"
@@ -86,6 +86,23 @@ TEST(CrossFills, ATotalRowsFillLeavesTheMergedCarryColumnsOut)
          kTotalRow,
          {q("190-331 0xc0e0ff"), q("470-611 0xc0e0ff"), q("610-751 0xc0e0ff")}},
         {"detail rows unfilled", {kTotalFill, q(R"(!"Marg",1,1,0,0,-1)")}, -400, {}},
+    });
+}
+
+TEST(CrossFills, AWholeRowFillOutranksCellMacrosFromItsFirstColumnOn)
+{
+    const QString red = q(R"x(!"CNTROL",3,9,0,"if 1 = 1 then PastColor('赤')")x");
+    const QString redFirst = q(R"x(!"CNTROL",0,9,0,"if 1 = 1 then PastColor('赤')")x");
+    expectFills({
+        // Detail rows take the macro's colour.
+        {"detail row", {kTotalFill, red}, -400, {q("610-751 0x0000ff")}},
+        {"total row", {kTotalFill, red}, kTotalRow,
+         {q("190-331 0xc0e0ff"), q("330-471 0xc0e0ff"), q("470-611 0xc0e0ff"),
+          q("610-751 0xc0e0ff")}},
+        // The fill leaves the carry columns 0 and 1 out and starts at the
+        // label (2): a macro before it keeps its colour.
+        {"before the fill", {kTotalFill, redFirst, q(R"(!"Marg",0,1,0,0,-1)")}, kTotalRow,
+         {q("190-331 0x0000ff"), q("470-611 0xc0e0ff"), q("610-751 0xc0e0ff")}},
     });
 }
 
