@@ -668,11 +668,10 @@ void BlockPainter::paintRows()
                     if (v.row == r && (v.column == c || (v.column == -1 && wholeRowFills(v, c))))
                         colour = COLORREF(v.value);
                 }
-                for (const CrossSumRow &sr : s.sumRows) {
-                    if (sr.column >= 0 && c >= sr.column && sr.bandColor != kNoColor
-                        && sr.column < int(t.Rows[size_t(r)].cells.size())
-                        && !sr.text.isEmpty()
-                        && t.Rows[size_t(r)].cells[size_t(sr.column)].endsWith(sr.text))
+                for (size_t e = 0; e < s.sumRows.size(); ++e) {
+                    const CrossSumRow &sr = s.sumRows[e];
+                    if (c >= sr.column && sr.bandColor != kNoColor
+                        && t.RowMatchesSum2Row(r, int(e)))
                         colour = sr.bandColor;
                 }
                 const CellMacro macro = runCellMacros(r, c, false);
@@ -820,10 +819,9 @@ void BlockPainter::drawRows()
                 if (v.row == r && (v.column == c || v.column == -1))
                     colour = COLORREF(v.value);
             }
-            for (const CrossSumRow &sr : s.sumRows) {
-                if (sr.column >= 0 && c >= sr.column && sr.textColor != kNoColor
-                    && sr.column < int(row.cells.size()) && !sr.text.isEmpty()
-                    && row.cells[size_t(sr.column)].endsWith(sr.text))
+            for (size_t e = 0; e < s.sumRows.size(); ++e) {
+                const CrossSumRow &sr = s.sumRows[e];
+                if (c >= sr.column && sr.textColor != kNoColor && t.RowMatchesSum2Row(r, int(e)))
                     colour = sr.textColor;
             }
             if (macro.textColor != kNoColor)

@@ -181,8 +181,18 @@ bool CClossTblObj::RowMatchesSum2Row(int row, int entry) const
     // Only a fixed column names the rows it marks.
     if (r.column < 0 || r.column >= s.FixedColumns)
         return false;
-    const PackedCells &cells = Rows[size_t(row)].cells;
-    const QString text = r.column < int(cells.size()) ? cells[size_t(r.column)] : QString();
+    // An empty carry cell shows the value it carries: the nearest one above.
+    const bool carry = s.Marg[2] == 0 && r.column >= s.Marg[0] && r.column <= s.Marg[1];
+    QString text;
+    for (int above = row; above >= 0 && text.isEmpty(); --above) {
+        const Row &candidate = Rows[size_t(above)];
+        if (candidate.marker)
+            continue;
+        if (r.column < int(candidate.cells.size()))
+            text = candidate.cells[size_t(r.column)];
+        if (!carry)
+            break;
+    }
     return EndsWithText(text, r.text);
 }
 
