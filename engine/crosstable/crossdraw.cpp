@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 using namespace crosslimits;
 
@@ -53,6 +54,7 @@ struct CellMacro {
     COLORREF textColor = kNoColor, fillColor = kNoColor;
     int font = -1, style = -1, hpos = -1;
     QString drawItem;
+    std::optional<int> lineStyle, lineWidth;   // of the separator below the row
 };
 
 class BlockPainter {
@@ -118,8 +120,12 @@ private:
     int columnLineWidth(int column) const;
     int titleRowTop(int row) const;
     void paintRows();
+    bool wholeRowFills(const CClossTblObj::CellValue &entry, int c) const;
     void drawRows();
     void drawLines();
+    int rowLineThick(int row) const;
+    static int recordedFor(int row, const std::vector<CClossTblObj::CellValue> &imported,
+                           const std::vector<std::pair<int, int>> &fromMacros);
     CellMacro runCellMacros(int row, int column, bool forDrawing);
     COLORREF columnColour(const std::vector<CrossColorPair> &list, int column) const;
     bool joinCovers(int row, int edgeColumn) const;
@@ -134,6 +140,9 @@ private:
     int titleBottom = 0, bottom = 0, positions = 0, firstRow = 0, rowCount = 0;
     std::vector<int> shown, lefts;
     std::vector<int> rowTops;   // top of each data row of the block
+    // (row, value) of the separators' kinds and widths the cell macros ask
+    // for while the rows are drawn; the lines drawn after them read them.
+    std::vector<std::pair<int, int>> macroLineStyles, macroLineWidths;
 };
 
 void BlockPainter::fill(const RECT &r, COLORREF colour, int rop)
@@ -399,6 +408,10 @@ CellMacro BlockPainter::runCellMacros(int row, int column, bool forDrawing)
                 out.hpos = context.drawHPos;
             if (f & CMacroInterp::DrawItemSet)
                 out.drawItem = context.drawItemText;
+            if (f & CMacroInterp::LineStyleSet)
+                out.lineStyle = context.lineStyle;
+            if (f & CMacroInterp::LineWidthSet)
+                out.lineWidth = context.lineWidth;
         } catch (const MacroError &) {
             // The cell keeps its text; the next entry still runs.
         }
@@ -612,6 +625,15 @@ void BlockPainter::drawTitleLines()
     host.SelectPen(dc, 1, 0, 0, 1, 0);
 }
 
+// Whether a run-time fill of a whole row colours column c: the carry
+// columns that merge repeated values keep their own background unless the
+// entry starts at or before them.
+bool BlockPainter::wholeRowFills(const CClossTblObj::CellValue &entry, int c) const
+{
+    return s.Marg[2] != 0 || c < s.Marg[0] || c > s.Marg[1]
+           || (entry.start != 255 && c >= entry.start);
+}
+
 void BlockPainter::paintRows()
 {
     int q = 0;
@@ -625,23 +647,35 @@ void BlockPainter::paintRows()
         const int rowBottom = top - lines * t.RowPitch;
         if (!empty)
             rowTops.push_back(top);
+        // A whole-row fill outranks the cell macros' colours from the first
+        // column it fills on.
+        int firstWhole = kFields;
+        for (const CClossTblObj::CellValue &v : t.RunFillColors) {
+            if (empty || v.row != r || v.column != -1)
+                continue;
+            for (int j = 0; j < std::min(firstWhole, t.FieldCount); ++j) {
+                if (wholeRowFills(v, j)) {
+                    firstWhole = j;
+                    break;
+                }
+            }
+        }
         for (size_t n = 0; n < shown.size(); ++n) {
             const int c = shown[n];
             COLORREF colour = columnColour(s.VerPsColor, c);
             if (!empty) {
                 for (const CClossTblObj::CellValue &v : t.RunFillColors) {
-                    if (v.row == r && (v.column == c || v.column == -1))
+                    if (v.row == r && (v.column == c || (v.column == -1 && wholeRowFills(v, c))))
                         colour = COLORREF(v.value);
                 }
-                for (const CrossSumRow &sr : s.sumRows) {
-                    if (sr.column >= 0 && c >= sr.column && sr.bandColor != kNoColor
-                        && sr.column < int(t.Rows[size_t(r)].cells.size())
-                        && !sr.text.isEmpty()
-                        && t.Rows[size_t(r)].cells[size_t(sr.column)].endsWith(sr.text))
+                for (size_t e = 0; e < s.sumRows.size(); ++e) {
+                    const CrossSumRow &sr = s.sumRows[e];
+                    if (c >= sr.column && sr.bandColor != kNoColor
+                        && t.RowMatchesSum2Row(r, int(e)))
                         colour = sr.bandColor;
                 }
                 const CellMacro macro = runCellMacros(r, c, false);
-                if (macro.fillColor != kNoColor)
+                if (macro.fillColor != kNoColor && (c < firstWhole || colour == kNoColor))
                     colour = macro.fillColor;
             }
             if (colour == kNoColor)
@@ -758,6 +792,10 @@ void BlockPainter::drawRows()
             if (drawType != 0)
                 text.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
             const CellMacro macro = runCellMacros(r, c, true);
+            if (macro.lineStyle)
+                macroLineStyles.emplace_back(r, *macro.lineStyle);
+            if (macro.lineWidth)
+                macroLineWidths.emplace_back(r, *macro.lineWidth);
             if (!covered && macro.number) {
                 const int control = t.ColumnCntrol[size_t(folded)];
                 if ((t.ColumnFlags[size_t(folded)] & 0x001) && control >= 0) {
@@ -781,10 +819,9 @@ void BlockPainter::drawRows()
                 if (v.row == r && (v.column == c || v.column == -1))
                     colour = COLORREF(v.value);
             }
-            for (const CrossSumRow &sr : s.sumRows) {
-                if (sr.column >= 0 && c >= sr.column && sr.textColor != kNoColor
-                    && sr.column < int(row.cells.size()) && !sr.text.isEmpty()
-                    && row.cells[size_t(sr.column)].endsWith(sr.text))
+            for (size_t e = 0; e < s.sumRows.size(); ++e) {
+                const CrossSumRow &sr = s.sumRows[e];
+                if (c >= sr.column && sr.textColor != kNoColor && t.RowMatchesSum2Row(r, int(e)))
                     colour = sr.textColor;
             }
             if (macro.textColor != kNoColor)
@@ -922,12 +959,52 @@ void BlockPainter::drawRows()
     dc->SetTextColor(previous);
 }
 
+// The width code of the separator below a data row; -1 when the row asks
+// for none of its own.
+int BlockPainter::rowLineThick(int row) const
+{
+    // An extra total row thickens the line above it (position 1), below it
+    // (0) or both (2), while its columns stand on this column page.
+    for (size_t e = 0; e < s.sumRows.size(); ++e) {
+        const CrossSumRow &sr = s.sumRows[e];
+        if (sr.lineWidth == -1 || sr.column < 0
+            || std::none_of(shown.begin(), shown.end(), [&](int c) { return c >= sr.column; }))
+            continue;
+        const bool before = sr.linePosition == 1 || sr.linePosition == 2;
+        const bool after = sr.linePosition == 0 || sr.linePosition == 2;
+        if ((before && t.RowMatchesSum2Row(row + 1, int(e)))
+            || (after && t.RowMatchesSum2Row(row, int(e))))
+            return sr.lineWidth;
+    }
+    return recordedFor(row, t.RunLineThick, macroLineWidths);
+}
+
+// The value recorded for the row at import (the last entry of the row), else
+// the one its cell macros asked for (the last again); -1 when none.
+int BlockPainter::recordedFor(int row, const std::vector<CClossTblObj::CellValue> &imported,
+                              const std::vector<std::pair<int, int>> &fromMacros)
+{
+    int value = -1;
+    for (const CClossTblObj::CellValue &v : imported) {
+        if (v.row == row)
+            value = v.value;
+    }
+    if (value != -1)
+        return value;
+    for (const auto &[r, v] : fromMacros) {
+        if (r == row)
+            value = v;
+    }
+    return value;
+}
+
 void BlockPainter::drawLines()
 {
     // Row separators, below every data row and every empty position.
     const COLORREF hColour = s.colorH == kNoColor ? 0 : s.colorH;
     int y = titleBottom;
     int k = 0;
+    int separator = 0;   // below the block's first position: 1
     for (int q = 0; q < positions; ++k) {
         const int r = firstRow + k;
         const bool data = k < rowCount;
@@ -938,16 +1015,21 @@ void BlockPainter::drawLines()
         q += lines;
         if (q >= positions)
             break;
+        ++separator;
         int width = s.GYODOT, kind = s.GyoSenSyu >= 9 ? 0 : s.GyoSenSyu;
+        // With a carry step, every step-th separator crosses the carry
+        // columns in the carry range's own kind and width; the others leave
+        // them out.
+        const bool carryStep = s.Marg[2] > 0 && separator % s.Marg[2] == 0;
+        if (carryStep) {
+            width = s.Marg[4] == -1 ? s.GYODOT : s.Marg[4];
+            kind = s.Marg[3] >= 9 ? 0 : s.Marg[3];
+        }
         if (data) {
-            for (const CClossTblObj::CellValue &v : t.RunLineThick) {
-                if (v.row == r)
-                    width = v.value;
-            }
-            for (const CClossTblObj::CellValue &v : t.RunLineStyle) {
-                if (v.row == r)
-                    kind = v.value;
-            }
+            if (const int own = rowLineThick(r); own != -1)
+                width = own;
+            if (const int own = recordedFor(r, t.RunLineStyle, macroLineStyles); own != -1)
+                kind = own;
         }
         int x0 = left;
         if (s.Marg[2] == -1) {
@@ -996,7 +1078,14 @@ void BlockPainter::drawLines()
         host.SelectPen(dc, width, kind, hColour, 1, 0);
         // A single merge column merged into the next row leaves its part out.
         int gapLeft = right, gapRight = right;
-        if (style.singleMerge > 0 && k + 1 < rowCount && singleRepeats(r + 1)) {
+        if (s.Marg[2] > 0 && !carryStep) {
+            for (size_t n = 0; n < shown.size(); ++n) {
+                if (shown[n] < s.Marg[0] || shown[n] > s.Marg[1])
+                    continue;
+                gapLeft = std::min(gapLeft, std::max(x0, lefts[n]));
+                gapRight = n + 1 < lefts.size() ? lefts[n + 1] : right;
+            }
+        } else if (style.singleMerge > 0 && k + 1 < rowCount && singleRepeats(r + 1)) {
             for (size_t n = 0; n < shown.size(); ++n) {
                 if (shown[n] == style.singleMerge) {
                     gapLeft = std::max(x0, lefts[n]);

@@ -173,6 +173,29 @@ int CClossTblObj::MatchSum2Row(const QString *fields, int count) const
     return 0;
 }
 
+bool CClossTblObj::RowMatchesSum2Row(int row, int entry) const
+{
+    if (row < 0 || row >= int(Rows.size()) || entry < 0 || entry >= int(s.sumRows.size()))
+        return false;
+    const CrossSumRow &r = s.sumRows[size_t(entry)];
+    // Only a fixed column names the rows it marks.
+    if (r.column < 0 || r.column >= s.FixedColumns)
+        return false;
+    // An empty carry cell shows the value it carries: the nearest one above.
+    const bool carry = s.Marg[2] == 0 && r.column >= s.Marg[0] && r.column <= s.Marg[1];
+    QString text;
+    for (int above = row; above >= 0 && text.isEmpty(); --above) {
+        const Row &candidate = Rows[size_t(above)];
+        if (candidate.marker)
+            continue;
+        if (r.column < int(candidate.cells.size()))
+            text = candidate.cells[size_t(r.column)];
+        if (!carry)
+            break;
+    }
+    return EndsWithText(text, r.text);
+}
+
 double CClossTblObj::fieldValue(const QString *fields, int count, int field) const
 {
     if (field < 0 || field >= count)
@@ -484,13 +507,28 @@ void CClossTblObj::computeRatios(int line, int segments, int final, std::array<b
             const double base = r.nBase == 0 ? m_sum[size_t(line)][size_t(o)][size_t(a)]
                                              : m_grandSum[size_t(o)][size_t(a)];
             // The rows of this segment: every n-th row back from the end.
-            std::vector<size_t> rows;
+            std::vector<size_t> rows, totals;
             const int span = r.nBase == 0 ? m_levelRows[size_t(l.nLevel)] / std::max(segments, 1)
                                           : int(Rows.size());
             for (int k = int(Rows.size()) - 1 - o, taken = 0; k >= 0 && taken < span;
                  k -= segments, ++taken) {
-                if (Rows[size_t(k)].level < 0 && !Rows[size_t(k)].marker)
+                const Row &candidate = Rows[size_t(k)];
+                if (candidate.marker)
+                    continue;
+                if (candidate.level < 0)
                     rows.push_back(size_t(k));
+                else if (r.nBase != 0)
+                    totals.push_back(size_t(k));
+            }
+            // Over the whole data, a total row's share of the whole is no
+            // share: its cell shows a blank.
+            for (size_t k : totals) {
+                Row &row = Rows[k];
+                if (a >= int(row.cells.size()) || !row.cells[size_t(a)].startsWith(kTotalMark))
+                    continue;
+                if (int(row.cells.size()) <= t)
+                    row.cells.resize(size_t(t + 1));
+                row.cells.set(size_t(t), base == 0 ? QString() : QStringLiteral(" "));
             }
             std::reverse(rows.begin(), rows.end());
             double total = 0, largest = -1;

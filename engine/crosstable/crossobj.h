@@ -147,6 +147,10 @@ public:
     void LoadRows();
     int ComputeCross(const QString *fields, int count, int final);
     int MatchSum2Row(const QString *fields, int count) const;
+    // Whether the row is the extra total row of "ClossSum2Row" entry `entry`:
+    // its text in the entry's fixed column (for an empty carry cell, the
+    // nearest text above) ends with the entry's text.
+    bool RowMatchesSum2Row(int row, int entry) const;
     bool HasForcedBreak() const;
     void MakeSampleRows();
 

@@ -30,6 +30,11 @@ CClossTblObj *CShowCtrl::FormCrossTable(int slot)
         return font ? font : m_doc.DefaultFont();
     };
     host.printing = m_bPrinting != 0;
+    // A total line's forced break starts a new page of the main table, as a
+    // break in the data does; the sub table stands on the first page only.
+    host.insertPageBreak = nullptr;
+    if (slot == 0)
+        host.insertPageBreak = [this] { InsertPageBreak(); };
     return cross;
 }
 

@@ -10,8 +10,10 @@
 #include "tests/support/recordedpage.h"
 #include "tests/support/testpaths.h"
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <ostream>
@@ -134,6 +136,29 @@ inline std::unique_ptr<CShowCtrl> openFormAt(const QString &path)
 inline std::unique_ptr<CShowCtrl> openForm(const QString &form)
 {
     return openFormAt(dataPath(form));
+}
+
+// The text of a fixture form.
+inline QByteArray fixtureText(const QString &form)
+{
+    QFile file(dataPath(form));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A form text written into `dir`, opened and run over the fixture data
+// cross.csv; null when it does not open or run.
+inline std::unique_ptr<CShowCtrl> runFormText(const QTemporaryDir &dir, const QByteArray &form)
+{
+    const QString path = dir.filePath(QStringLiteral("form.qvf"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(form) != form.size())
+        return nullptr;
+    out.close();
+    auto engine = openFormAt(path);
+    if (!engine || !engine->LoadDataFile(dataPath(QStringLiteral("cross.csv"))))
+        return nullptr;
+    engine->CountPages(nullptr, 1);
+    return engine;
 }
 
 // The calls an output draw of one page of the run makes.

@@ -1,7 +1,8 @@
 // Placement of cross-table pages: the first page of a page group laid out
 // like page 1 when the form asks for it (rows, depth, origin, sheets), and
 // pages printed side by side on one paper sheet (the paper sheets of a run,
-// the row page an output run is told, each page's place on the paper).
+// the row page an output run is told, each page's place on the paper), and
+// the page a total line's forced break ends.
 
 #include "tests/engine/crosstable/crosstesting.h"
 #include "tests/support/formtoolrun.h"
@@ -251,6 +252,32 @@ TEST(CrossGroupStarts, FormtoolListsTheRowPagesLaidOutLikePageOne)
     for (const char *line : {"pages: 3\n", "1\t1\t3\t1\t1\n", "2\t5\t4\t2\t0\n",
                              "3\t9\t2\t2\t1\n", "sheets: 6\n", "page 1 layout: 1 2\n"})
         EXPECT_TRUE(out.contains(QString::fromUtf8(line))) << line << out.toStdString();
+}
+
+TEST(CrossForcedBreaks, ATotalLineThatBreaksEndsThePageAfterItsTotalRow)
+{
+    // The fixture's area totals ask for a new page after each of their rows.
+    QByteArray form = crosstest::fixtureText(QStringLiteral("cross.qvf"));
+    ASSERT_TRUE(form.contains("\",01,1,0,0\n"));
+    form.replace("\",01,1,0,0\n", "\",01,1,0,0,B1\n");
+    QTemporaryDir dir;
+    const auto engine = crosstest::runFormText(dir, form);
+    ASSERT_TRUE(engine);
+    const CClossTblObj *cross = engine->FormCrossTable(0);
+    ASSERT_TRUE(cross);
+    // Each page's rows, by their first two cells.
+    QStringList pages;
+    for (const CClossTblObj::PAGEINF &p : cross->PageList) {
+        QStringList rows;
+        for (int r = p.FirstRow; r < p.FirstRow + p.RowCount; ++r) {
+            const CClossTblObj::Row &row = cross->Rows[size_t(r)];
+            rows << (row.marker ? QStringLiteral("break") : row.cells[0] + row.cells[1]);
+        }
+        pages << rows.join(u',');
+    }
+    EXPECT_EQ(pages, QStringList({q(u"東A,東B,東 計"), q(u"西C,西D,西 計"), q(u"総合計")}));
+    // Three row pages over two column pages.
+    EXPECT_EQ(engine->GetPageCount(0), 6);
 }
 
 TEST(CrossSideBySide, TwoSheetsShareAPaperEachAtItsPlace)

@@ -159,20 +159,31 @@ TEST(CrossRows, SegmentsTotalTheirOwnRows)
     EXPECT_EQ(t->Rows[9].cells[2], q(u"　9"));
 }
 
-TEST(CrossRows, SharesOfEqualValuesAddUpToAHundredOnTheLastRow)
+namespace {
+
+// Fields key, name, value and share (one place, rounded half up) under one
+// total line of the key with a share of the value.
+std::unique_ptr<CClossTblObj> shareTable(const SYOUKEI &line)
 {
     CrossSettings s;
-    SYOUKEI line = totalLine(0, {1}, {2}, QStringLiteral("S"), 1);
-    line.ratios[0] = RATIOENTRY{3, 4, 0, 2};
     s.Syoukei = {line};
     CNTROL share;
     share.nColumn = 3;
     share.nKind = 1;
-    share.nNumber = 12;  // one place, rounded half up
+    share.nNumber = 12;
     share.text = QStringLiteral("##.#");
     s.Cntrol = {share};
     s.RepeatColumns = 2;
-    auto t = plainTable(s);
+    return plainTable(s);
+}
+
+} // namespace
+
+TEST(CrossRows, SharesOfEqualValuesAddUpToAHundredOnTheLastRow)
+{
+    SYOUKEI line = totalLine(0, {1}, {2}, QStringLiteral("S"), 1);
+    line.ratios[0] = RATIOENTRY{3, 4, 0, 2};
+    auto t = shareTable(line);
     feed(*t, {{QStringLiteral("g"), QStringLiteral("a"), QStringLiteral("5"), QString()},
               {QStringLiteral("g"), QStringLiteral("b"), QStringLiteral("5"), QString()},
               {QStringLiteral("g"), QStringLiteral("c"), QStringLiteral("5"), QString()}});
@@ -180,6 +191,22 @@ TEST(CrossRows, SharesOfEqualValuesAddUpToAHundredOnTheLastRow)
     EXPECT_EQ(t->Rows[0].cells[3], QStringLiteral("33.3"));
     EXPECT_EQ(t->Rows[1].cells[3], QStringLiteral("33.3"));
     EXPECT_EQ(t->Rows[2].cells[3], QStringLiteral("33.4"));
+}
+
+TEST(CrossRows, SharesOfTheWholeDataLeaveTheTotalRowsBlank)
+{
+    SYOUKEI line = totalLine(0, {1}, {2, 3}, QStringLiteral("%s T"), 1);
+    line.ratios[0] = RATIOENTRY{3, 4, 1, 0};  // of the whole data
+    auto t = shareTable(line);
+    feed(*t, {{QStringLiteral("X"), QStringLiteral("a"), QStringLiteral("1"), QString()},
+              {QStringLiteral("X"), QStringLiteral("b"), QStringLiteral("1"), QString()},
+              {QStringLiteral("Y"), QStringLiteral("c"), QStringLiteral("2"), QString()}});
+    const QStringList shares{QStringLiteral("25.0"), QStringLiteral("25.0"), QStringLiteral(" "),
+                             QStringLiteral("50.0"), QString()};
+    ASSERT_EQ(t->Rows.size(), size_t(shares.size()));
+    for (size_t r = 0; r < t->Rows.size(); ++r)
+        EXPECT_EQ(t->Rows[r].cells[3], shares[qsizetype(r)])
+            << rowTexts(*t).join(u'\n').toStdString();
 }
 
 TEST(CrossRows, AMarkerBeforeTheTotalsMovesBehindThem)

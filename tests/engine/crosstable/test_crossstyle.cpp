@@ -364,24 +364,15 @@ TEST(CrossStyle, ACarryValueEmptyAtThePageTopShowsTheValueAbove)
 
 TEST(CrossStyle, AMainTableLinkedUnderItsSubTableStartsBelowIt)
 {
-    QFile fixture(crosstest::dataPath(QStringLiteral("cross.qvf")));
-    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-    QByteArray form = fixture.readAll();
+    QByteArray form = crosstest::fixtureText(QStringLiteral("cross.qvf"));
     // Link the main table 20 below the sub table, whose title ends at -200.
     form.replace("!\"ClossInf\",1,2,1,1,0,0,-1,0,0,0", "!\"ClossInf\",1,2,1,1,0,0,-1,1,-20,0");
     form += "\n@ClossTable\n!\"ClossNo\",1,0\n!\"colmCnt\",1\n!\"len\",4\n!\"pnt\",200,-150\n"
             "!\"endline\",300\n!\"TytlHi\",50\n!\"ClossInf\",1,1,1,0,0,0,-1,0,0,0\n";
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("linked.qvf"));
-    QFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(form);
-    out.close();
-    const auto opened = crosstest::openFormAt(path);
+    const auto opened = crosstest::runFormText(dir, form);
     ASSERT_TRUE(opened);
     CShowCtrl &engine = *opened;
-    ASSERT_TRUE(engine.LoadDataFile(crosstest::dataPath(QStringLiteral("cross.csv"))));
-    engine.CountPages(nullptr, 1);
     CClossTblObj *main = engine.FormCrossTable(0);
     ASSERT_TRUE(main && engine.FormCrossTable(1));
     ASSERT_TRUE(main->SubLinkTop);
