@@ -157,6 +157,7 @@ int DrawBarcodeObject(CBarCodePrntObj &object, CFDC *dc, const PrintInfo &info,
             s.pdfLevel = d.m_nPdfLevel;
             s.matrixSize = d.m_nMatrixSize;
             s.qrBinary = d.m_bQrBinary;
+            s.thinWarning = host.m_bControl ? 0 : 1;
             if (!DrawBarcode(host.m_bPrinting, dc, kind, prepared, r.left, r.top,
                              r.right - r.left + 1, r.bottom - r.top + 1, s))
                 dc->DrawText(prepared, &r, 0);

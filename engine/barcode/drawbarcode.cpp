@@ -655,7 +655,7 @@ int DrawBarcode(int printing, CFDC *dc, const QString &typeName, const QString &
     args.orientation = settings.orientation;
     args.plannedLength = settings.plannedLength;
     args.ySign = ySign;
-    args.thinWarning = 1;
+    args.thinWarning = settings.thinWarning;
     args.fit = settings.fit;
 
     int result = 0;
@@ -675,7 +675,8 @@ int DrawBarcode(int printing, CFDC *dc, const QString &typeName, const QString &
     case BarcodeKind::QrModel2:
         result = DrawQrCode(dc, data, args.frame, kind == BarcodeKind::QrModel1 ? 1 : 2,
                             settings.qrLevel, settings.qrVersion, settings.qrMask,
-                            settings.qrGrow, ySign, 1, settings.fit, settings.qrBinary);
+                            settings.qrGrow, ySign, settings.thinWarning, settings.fit,
+                            settings.qrBinary);
         break;
     case BarcodeKind::Customer:
     case BarcodeKind::CustomerF:
@@ -690,8 +691,9 @@ int DrawBarcode(int printing, CFDC *dc, const QString &typeName, const QString &
     case BarcodeKind::UPCE: result = DrawUPCE(dc, data, args); break;
     case BarcodeKind::DataMatrix:
     case BarcodeKind::GS1DataMatrix:
-        result = DrawDataMatrix(dc, data, args.frame, settings.matrixSize, ySign, 1,
-                                settings.fit, kind == BarcodeKind::GS1DataMatrix);
+        result = DrawDataMatrix(dc, data, args.frame, settings.matrixSize, ySign,
+                                settings.thinWarning, settings.fit,
+                                kind == BarcodeKind::GS1DataMatrix);
         break;
     default: break;
     }

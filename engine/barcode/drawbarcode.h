@@ -33,6 +33,9 @@ struct BarcodeDrawSettings {
     int pdfLevel = 0;
     int matrixSize = 100;
     int qrBinary = 0;        // the data is Base64
+    // Thin modules (below 3.18 units) get the warning box under the symbol;
+    // the control marks refused data only.
+    int thinWarning = 1;
 };
 
 // Draws one symbol into the frame x, y, w, h (the device's logical units;

@@ -170,6 +170,7 @@ int ShowCtrlDrawerHost::DrawBarcodeSymbol(CFDC *dc, const QString &typeName,
     BarcodeDrawSettings settings;
     settings.plannedLength = length;
     settings.fit = 1;
+    settings.thinWarning = m_bControl ? 0 : 1;
     return DrawBarcode(m_bPrinting, dc, typeName, data, x, y, w, h, settings);
 }
 

@@ -457,6 +457,29 @@ TEST(BarcodeObject, LongDataShowsTheLengthErrorAndRefusedDataItsText)
     EXPECT_TRUE(refused.calls("DrawText(").first().contains("4901234567890"));
 }
 
+// Thin modules get the warning box under the symbol on the designer's screen;
+// the control marks refused data only, for objects and for table cells.
+TEST(BarcodeObject, TheControlShowsNoThinModuleBox)
+{
+    // JAN13 in 250 units: modules of 2, thinner than 3.18.
+    CBarCodePrntObj thin = barcodeObject(QStringLiteral("JAN13"),
+                                         QStringLiteral("4901234567894"), 13, RECT{0, 0, 249, -150});
+    CBarCodePrntObj refused = barcodeObject(QStringLiteral("JAN13"),
+                                            QStringLiteral("4901234567890"), 13);
+    for (const int control : {0, 1}) {
+        SCOPED_TRACE(control);
+        TestHost host;
+        host.m_bControl = control;
+        RecordedPage symbol;
+        DrawBarcodeObject(thin, &symbol.dc, firstPage(), host);
+        EXPECT_EQ(rectangles(symbol), control ? 0 : 1);
+        EXPECT_FALSE(symbol.calls("FillSolidRect(").isEmpty());
+        RecordedPage wrong;
+        DrawBarcodeObject(refused, &wrong.dc, firstPage(), host);
+        EXPECT_EQ(rectangles(wrong), 1) << "a refusal is marked in both";
+    }
+}
+
 TEST(BarcodeObject, RectFitFlagMakesTheCustomerBarcodeFitted)
 {
     TestHost host;
