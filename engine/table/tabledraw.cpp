@@ -7,6 +7,7 @@
 #include "engine/device/drawhelpers.h"
 #include "engine/device/fdc.h"
 #include "engine/device/geometry.h"
+#include "engine/device/primitives.h"
 #include "engine/device/textlayout.h"
 #include "engine/drawers/drawerhost.h"
 #include "engine/drawers/drawframe.h"
@@ -272,6 +273,37 @@ CFont *selectFontNumbered(CFDC *dc, const CTblPrtObj &t, int number)
     return font;
 }
 
+// A box of the table filled in a fill code: solid as a plain fill, a hatch
+// or an 8 x 8 pattern with its brush, a gradient over the box with the
+// frame's rounded corners among `letters` (HTML takes the rectangle as its
+// outline).
+void fillBox(CFDC *dc, DrawerHost &host, const RECT &box, int code, COLORREF colour, int round,
+             int letters)
+{
+    if (code <= 0 || code > 15) {
+        dc->FillSolidRect(&box, colour);
+        return;
+    }
+    dc->SelectStockObject(NULL_PEN);
+    const RECT grown = GrowRectToDevicePixel(dc, &box);
+    if (code < 10) {
+        CBrush brush;
+        CreateFillBrush(dc, code, colour, &brush);
+        BrushScope scope(dc, &brush);
+        dc->Rectangle(&grown);
+    } else {
+        CGdiObject *previous = dc->SelectStockObject(HOLLOW_BRUSH);
+        const POINT corners[2] = {{grown.left, grown.top}, {grown.right, grown.bottom}};
+        FillShape(dc, corners, colour, RGB(255, 255, 255), kShapeRoundRect, code, 0,
+                  WORD(std::clamp(round, 0, 0xFFFF)), letters);
+        if (dc->WantsObjectMarkup())
+            dc->Rectangle(&grown);
+        if (previous)
+            dc->SelectBrush(static_cast<CBrush *>(previous));
+    }
+    host.SelectPen(dc, 1, 0, 0, 1, 0);
+}
+
 // The picked area or column, dotted, two pixels inside its rectangle.
 void drawLinkFrame(const CTblPrtObj &t, CFDC *dc)
 {
@@ -334,28 +366,51 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page, int shift
     // Fills and texts stay inside a rounded frame.
     TableClip clip(t, dc, g);
 
-    // Fills.
-    if (s.TytlHi > 0 && s.colorY != kNoColor) {
-        const RECT box{g.left, g.top, g.right, g.titleBottom + carry};
-        dc->FillSolidRect(&box, s.colorY);
-    }
-    if (s.colorP != kNoColor && g.lineSlots > 0) {
-        const RECT box{g.left, g.titleBottom, g.right, g.detailBottom};
-        dc->FillSolidRect(&box, s.colorP);
-    }
-    if (s.GyoSenSyu == 10) {
-        const COLORREF band = colourOr(s.bandColor, RGB(192, 192, 192));
-        for (int slot = 0; slot < g.lineSlots; ++slot) {
-            if ((s.bandStart == 0) != (slot % 2 == 1))
+    // Title columns' edges; a title column over hidden detail columns narrows or goes.
+    const std::vector<int> titleEdges = areaBoundaries(g, s.TytlcolmCnt, t.m_titleWidths);
+
+    // Fills: the title, each title column's own colour, the detail area, the bands.
+    if (s.TytlHi > 0 && s.colorY != kNoColor)
+        fillBox(dc, host, RECT{g.left, g.top, g.right, g.titleBottom + carry}, s.TYTLAMI,
+                s.colorY, s.round, s.roundLetters & 0x03);
+    if (s.TytlHi > 0 && !s.TytlClmPsColor.empty()) {
+        for (const VERCOLORINFO &v : s.TytlClmPsColor) {
+            const int c = v.nColumn;
+            if (v.color == kNoColor || c < 0 || c + 1 >= int(titleEdges.size())
+                || titleEdges[size_t(c)] == titleEdges[size_t(c + 1)])
                 continue;
-            const RECT box{g.left, g.titleBottom - slot * g.slotHeight, g.right,
-                           g.titleBottom - (slot + 1) * g.slotHeight};
-            dc->FillSolidRect(&box, band);
+            fillBox(dc, host,
+                    RECT{titleEdges[size_t(c)], g.top, titleEdges[size_t(c + 1)],
+                         g.titleBottom},
+                    0, v.color, s.round, 0);
+        }
+    }
+    if (s.colorP != kNoColor && g.lineSlots > 0)
+        fillBox(dc, host, RECT{g.left, g.titleBottom, g.right, g.detailBottom}, s.AMI, s.colorP,
+                s.round, s.roundLetters & 0x0F);
+    if (s.GyoSenSyu == 10) {
+        // A band covers a whole row, however many lines it takes: the rows
+        // of the page in turn, then one line a slot below them.
+        const int bandCode = s.bandColor == kNoColor ? 0 : s.BANDAMI;
+        const COLORREF band = colourOr(s.bandColor, RGB(192, 192, 192));
+        int linesBefore = 0;
+        int r = e.nFirstRow;
+        const int rowsEnd = std::min(e.nFirstRow + e.nRows, t.RowCount());
+        for (int slot = 0; linesBefore < g.lineSlots; ++slot) {
+            while (r < rowsEnd && e.markersInside && t.IsPageBreakRow(r))
+                ++r;
+            const int lines = r < rowsEnd ? std::clamp(t.RowLineCount(r), 1, 10000) : 1;
+            if ((s.bandStart == 0) == (slot % 2 == 1)) {
+                const RECT box{g.left, g.titleBottom - linesBefore * g.slotHeight, g.right,
+                               g.titleBottom - (linesBefore + lines) * g.slotHeight};
+                fillBox(dc, host, box, bandCode, band, s.round, 0);
+            }
+            linesBefore += lines;
+            ++r;
         }
     }
 
-    // Title texts; a title column over hidden detail columns narrows or goes.
-    const std::vector<int> titleEdges = areaBoundaries(g, s.TytlcolmCnt, t.m_titleWidths);
+    // Title texts.
     if (s.TytlHi > 0) {
         CFont *titleFont = selectFontNumbered(dc, t, s.titleFontNumber);
         dc->SetTextColor(colourOr(s.colorT, 0));

@@ -526,6 +526,48 @@ TEST(FormtoolRender, DrawLineNewEndsCellShapesAtTheirOwnRightEdge)
     EXPECT_GE(old - lineNew, 10);
 }
 
+// A table's fills at 254 dpi (a pixel is 0.1 mm; the page is drawn 5 mm in):
+// the title in its fill code with a title column's own colour over it, and
+// bands that cover whole rows however many lines they take.
+TEST(FormtoolRender, TableFillsTakeTheirCodesColumnsAndWholeRows)
+{
+    QTemporaryDir dir;
+    const auto render = [&](const char *name) {
+        const QString form = testsupport::PackedFixture(
+            dir, QStringLiteral("/table/%1.txt").arg(QString::fromUtf8(name)).toUtf8().constData());
+        const QString png = dir.filePath(QString::fromUtf8(name) + QStringLiteral(".png"));
+        const auto run = RunFormtool(
+            {QStringLiteral("render"), form, png, QStringLiteral("--data"),
+             testsupport::DataPath("/table/") + QString::fromUtf8(name) + QStringLiteral(".csv"),
+             QStringLiteral("--dpi"), QStringLiteral("254")});
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        return QImage(png);
+    };
+    const QImage title = render("titlefills");
+    ASSERT_FALSE(title.isNull());
+    // The second title column (x 400 to 675) is green; the first is hatched:
+    // red lines on white, not a solid red block.
+    EXPECT_EQ(title.pixelColor(550, 400), QColor(0, 255, 0));
+    int red = 0, white = 0;
+    for (int x = 170; x < 360; ++x) {
+        const QColor c = title.pixelColor(x, 400);
+        red += c == QColor(255, 0, 0) ? 1 : 0;
+        white += c == QColor(255, 255, 255) ? 1 : 0;
+    }
+    EXPECT_GT(red, 10);
+    EXPECT_GT(white, 50);
+
+    const QImage bands = render("bandrows");
+    ASSERT_FALSE(bands.isNull());
+    // Line slots of 3.7 mm from y 478: rows of 1, 3, 1 and 1 lines, the
+    // first and third rows banded (a band start of 1 shades the 1st, 3rd ...).
+    const bool banded[] = {true, false, false, false, true, false};
+    for (int slot = 0; slot < 6; ++slot) {
+        const QColor c = bands.pixelColor(900, 478 + 37 * slot);
+        EXPECT_EQ(c == QColor(0, 0, 255), banded[slot]) << "slot " << slot;
+    }
+}
+
 TEST(FormtoolRender, LadderTestDataLaysOutOneDetailRowPerRecord)
 {
     QTemporaryDir dir;
