@@ -88,26 +88,37 @@ void fillBox(CFDC *dc, const RECT &box, COLORREF colour)
     dc->FillSolidRect(&grown, colour);
 }
 
+bool listsColumn(const std::vector<COLMKAZARI> &list, int column)
+{
+    return std::any_of(list.begin(), list.end(),
+                       [column](const COLMKAZARI &k) { return k.nColumn == column; });
+}
+
 } // namespace
 
 void FillTableRowBackground(CTblPrtObj &t, CFDC *dc, const TablePageGeometry &g, int row,
-                            bool filler, int lineOffset)
+                            bool filler, int lineOffset, MacroHost *macros)
 {
     const TBLSETTING &s = t.s;
+    // A stored row's decoration macros may give its cells a fill.
+    const bool macroFills = t.m_bDecorationColumns && !filler && row >= 0 && row < t.RowCount();
     // Most tables name no fills at all: no row is looked up.
-    if (s.VerPsColor.empty() && t.m_cellFillColors.empty())
+    if (s.VerPsColor.empty() && t.m_cellFillColors.empty() && !macroFills)
         return;
     const std::span<const COLMCOLORINFO> rowFills =
         filler ? std::span<const COLMCOLORINFO>()
                : t.m_fillOrder.of(t.m_cellFillColors, row, row + 1);
     // Neither the columns nor the row name a fill: nothing to draw.
-    if (s.VerPsColor.empty() && rowFills.empty())
+    if (s.VerPsColor.empty() && rowFills.empty() && !macroFills)
         return;
     const int columns = std::clamp(s.colmCnt, 0, kColumns);
     std::array<COLORREF, kColumns> colours;
     for (int c = 0; c < columns; ++c)
         colours[size_t(c)] = firstColour(s.VerPsColor, c);
     int reachRight = -1;
+    // From the first column a whole-row entry fills, the row's fill wins
+    // over a decoration macro's.
+    int firstWholeRow = kColumns;
     if (!filler) {
         const bool variableMerge = s.Marg[2] == 0;
         for (const COLMCOLORINFO &entry : rowFills) {
@@ -125,6 +136,7 @@ void FillTableRowBackground(CTblPrtObj &t, CFDC *dc, const TablePageGeometry &g,
                 if (inRange && !(entry.nExtra >= 0 && j >= entry.nExtra))
                     continue;
                 colours[size_t(j)] = entry.color;
+                firstWholeRow = std::min(firstWholeRow, j);
                 if (j == columns - 1)
                     reachRight = j;
             }
@@ -143,11 +155,18 @@ void FillTableRowBackground(CTblPrtObj &t, CFDC *dc, const TablePageGeometry &g,
         if (!t.ColumnShown(c))
             continue;
         const int w = colWidth(t, c);
-        if (colours[size_t(c)] != kNoColor) {
+        COLORREF colour = colours[size_t(c)];
+        if (macroFills && (t.m_columnFlags[size_t(c)] & 0x100)) {
+            const CTblPrtObj::CellDecoration deco = t.EvalDecorationMacros(row, c, macros, true);
+            if ((deco.flags & CMacroInterp::PastColorSet) && deco.pastColor != kNoColor
+                && c < firstWholeRow)
+                colour = deco.pastColor;
+        }
+        if (colour != kNoColor) {
             RECT box{x - p / 2, top, x + w * p + 1 + p / 2, top - place.height - 1};
             if (c == reachRight)
                 box.right = g.right;
-            fillBox(dc, box, colours[size_t(c)]);
+            fillBox(dc, box, colour);
         }
         x += (w + 1) * p;
     }
@@ -260,6 +279,8 @@ TableColumnPlan::TableColumnPlan(const CTblPrtObj &t, const TablePageGeometry &g
                 break;
             }
         col.decoration = s.FontKazari[size_t(c)];
+        col.tags = listsColumn(s.DrawMode, c) ? 1 : 0;
+        col.kinsoku = listsColumn(s.Kinsok, c) ? 1 : 0;
         col.plain = col.storedText && col.type == 0 && !col.object;
         col.cellFlags = (col.align == 1 ? DT_CENTER : col.align == 2 ? DT_RIGHT : DT_LEFT)
                         | col.typeFlags
@@ -394,8 +415,11 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
         if (!t.ColumnShown(c))
             continue;
         x += cells * p;
-        if (t.m_bDecorationColumns)
+        if (t.m_bDecorationColumns) {
             deco = t.EvalDecorationMacros(row, c, host.macroHost());
+            // Even a repeated or joined-over cell sets the row's lines.
+            t.KeepDecorationLines(row, c, deco);
+        }
         if (!duplicate && (deco.flags & (CMacroInterp::ResultNumber | CMacroInterp::ResultText)))
             text = deco.text;
         if (deco.align >= 0)
@@ -511,7 +535,17 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
                 text.remove(0, 1);
             if (s.AddSpace > 0)
                 text = t.ApplyAddSpace(c, text);
-            fonts.drawText(text, textBox, flags, borrowTexts);
+            if (deco.strikeOut != 0) {
+                // Drawn from a text of its own (the stored row's buffer lasts
+                // only for the row); the strike-out line in the pen of its width.
+                QString own(text.constData(), text.size());
+                host.SelectPen(dc, deco.strikeOut, 0, 0, 0, 0);
+                DrawTextBox(dc, own, &textBox, flags, col.tags, 0, 0, deco.strikeOut,
+                            col.kinsoku);
+                host.SelectPen(dc, 1, 0, 0, 0, 0);
+            } else {
+                fonts.drawText(text, textBox, flags, borrowTexts);
+            }
         }
         if (before != kNoColor)
             dc->SetTextColor(before);
