@@ -8,6 +8,7 @@
 #include "engine/base/texthelpers.h"
 #include "engine/device/drawhelpers.h"
 #include "engine/device/drawimage.h"
+#include "engine/device/fittext.h"
 #include "engine/device/fdc.h"
 #include "engine/device/geometry.h"
 #include "engine/device/primitives.h"
@@ -93,6 +94,48 @@ bool listsColumn(const std::vector<COLMKAZARI> &list, int column)
     return std::any_of(list.begin(), list.end(),
                        [column](const COLMKAZARI &k) { return k.nColumn == column; });
 }
+
+// A font made from the selected one for one cell alone (turned for vertical
+// writing, or shrunk to fit), selected while the cell is drawn; the font
+// selected before comes back at the end of the cell.
+class CellFontVariant
+{
+public:
+    explicit CellFontVariant(CFDC *dc) : m_dc(dc) {}
+    ~CellFontVariant()
+    {
+        if (m_previous)
+            m_dc->SelectFont(m_previous);
+    }
+    CellFontVariant(const CellFontVariant &) = delete;
+    CellFontVariant &operator=(const CellFontVariant &) = delete;
+
+    // The description of the font in force, false when there is none.
+    bool current(LOGFONT &font) const
+    {
+        const CFont *selected = m_dc->GetCurrentFont();
+        if (!selected)
+            return false;
+        font = selected->description();
+        return true;
+    }
+    bool changed() const { return m_previous != nullptr; }
+    void select(const LOGFONT &font)
+    {
+        auto made = std::make_unique<CFont>();
+        if (!made->CreateFontIndirect(&font))
+            return;
+        CFont *before = m_dc->SelectFont(made.get());
+        if (!m_previous)
+            m_previous = before;
+        m_made.push_back(std::move(made));
+    }
+
+private:
+    CFDC *m_dc;
+    CFont *m_previous = nullptr;
+    std::vector<std::unique_ptr<CFont>> m_made;
+};
 
 } // namespace
 
@@ -279,9 +322,11 @@ TableColumnPlan::TableColumnPlan(const CTblPrtObj &t, const TablePageGeometry &g
                 break;
             }
         col.decoration = s.FontKazari[size_t(c)];
+        col.shrink = (t.m_columnFlags[size_t(c)] & 0x20) != 0;
+        col.fitted = col.shrink && t.m_columnZ[size_t(c)] == 1;
         col.tags = listsColumn(s.DrawMode, c) ? 1 : 0;
         col.kinsoku = listsColumn(s.Kinsok, c) ? 1 : 0;
-        col.plain = col.storedText && col.type == 0 && !col.object;
+        col.plain = col.storedText && col.type == 0 && !col.object && !col.shrink;
         col.cellFlags = (col.align == 1 ? DT_CENTER : col.align == 2 ? DT_RIGHT : DT_LEFT)
                         | col.typeFlags
                         | (col.v == 1 ? DT_BOTTOM : col.v == 2 ? 0 : DT_VCENTER);
@@ -498,6 +543,27 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
             fonts.useColumn(c, font, decoration);
         else
             fonts.use(font, decoration);
+        CellFontVariant variant(dc);
+        LOGFONT cellFont;
+        if (col.shrink && !col.fitted && !text.isEmpty() && variant.current(cellFont)) {
+            // Too big for the box: two thirds of the height, once.
+            RECT measured = textBox;
+            QString copy = text;
+            DrawTextBox(dc, copy, &measured, flags | DT_CALCRECT, col.tags, 0, 0, 0, 0);
+            const long long width = 1LL * measured.right - measured.left;
+            const long long height = std::abs(1LL * measured.top - measured.bottom);
+            const long long boxWidth = 1LL * textBox.right - textBox.left;
+            const long long boxHeight = std::abs(1LL * textBox.top - textBox.bottom);
+            const long long fh = std::abs(cellFont.lfHeight);
+            const bool tooBig = col.type == 0 ? width > boxWidth
+                                              : height > boxHeight || width > boxWidth
+                                                    || (boxHeight < 2 * fh && height > fh * 4 / 3);
+            if (tooBig) {
+                cellFont.lfHeight = 2 * cellFont.lfHeight / 3;
+                cellFont.lfWidth = 0;
+                variant.select(cellFont);
+            }
+        }
         // Special content, then the text.
         bool drawn = false;
         if (col.inSingle && duplicate && row < int(t.m_mergeB.size())
@@ -535,14 +601,21 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
                 text.remove(0, 1);
             if (s.AddSpace > 0)
                 text = t.ApplyAddSpace(c, text);
-            if (deco.strikeOut != 0) {
-                // Drawn from a text of its own (the stored row's buffer lasts
-                // only for the row); the strike-out line in the pen of its width.
+            if (col.fitted || deco.strikeOut != 0 || variant.changed()) {
+                // Drawn in the font in force, from a text of its own (the
+                // stored row's buffer lasts only for the row).
                 QString own(text.constData(), text.size());
-                host.SelectPen(dc, deco.strikeOut, 0, 0, 0, 0);
-                DrawTextBox(dc, own, &textBox, flags, col.tags, 0, 0, deco.strikeOut,
-                            col.kinsoku);
-                host.SelectPen(dc, 1, 0, 0, 0, 0);
+                if (col.fitted) {
+                    DrawTextFitted(0, dc, own, &textBox, flags, col.tags, 0, 0, 0);
+                } else {
+                    // The strike-out line is drawn in the pen of its width.
+                    if (deco.strikeOut != 0)
+                        host.SelectPen(dc, deco.strikeOut, 0, 0, 0, 0);
+                    DrawTextBox(dc, own, &textBox, flags, col.tags, 0, 0, deco.strikeOut,
+                                col.kinsoku);
+                    if (deco.strikeOut != 0)
+                        host.SelectPen(dc, 1, 0, 0, 0, 0);
+                }
             } else {
                 fonts.drawText(text, textBox, flags, borrowTexts);
             }

@@ -112,6 +112,8 @@ public:
         COLORREF textColour = 0;
         CFont *font = nullptr;    // the column's font, null for the detail font
         int decoration = 0;
+        bool shrink = false;   // the font shrinks when the text does not fit
+        bool fitted = false;   // ... and is fitted to the box, not shrunk once
         int tags = 0;          // the text's tags are read
         int kinsoku = 0;       // line-break rules apply
         // A cell of a row with nothing of its own is drawn from the row's

@@ -324,6 +324,60 @@ TEST(TableDraw, AMacrosStrikeOutDrawsItsLineThroughTheText)
     }
 }
 
+// The font height (as recorded) in force at the first text call that draws
+// `text`, 0 when none does.
+int fontHeightAt(const RecordedPage &page, const QString &text)
+{
+    int height = 0;
+    for (const QString &call : callsOutsideMeasuring(page)) {
+        if (call.startsWith(QStringLiteral("SelectObject(font:")))
+            height = call.section(QStringLiteral("height="), 1).section(u',', 0, 0).toInt();
+        else if (call.startsWith(QStringLiteral("ExtTextOut")) && call.contains(u'"' + text + u'"'))
+            return height;
+    }
+    return 0;
+}
+
+// The font height a text is drawn in, when not a number.
+constexpr int kDetailHeight = -1;  // the detail font's
+constexpr int kBelowDetail = -2;   // any height below the detail font's
+
+struct ShrinkCase {
+    const char *name;
+    const char *entry;  // the column's shrink entry, "0" or "0Z"
+    const char *text;
+    int expected;       // the font height the text is drawn in
+};
+
+class TableShrinkFont : public ::testing::TestWithParam<ShrinkCase> {};
+
+TEST_P(TableShrinkFont, ATextTooWideForItsCellGetsASmallerFont)
+{
+    const ShrinkCase &c = GetParam();
+    DrawnCells drawn({QStringLiteral("!\"CNTROL\",1,6,%1,\"\"").arg(QLatin1String(c.entry))},
+                     {{"a", QString::fromLatin1(c.text), "same"}});
+    const int detail = fontHeightAt(drawn.page, QStringLiteral("same"));
+    ASSERT_GT(detail, 0) << drawn.dump().toStdString();
+    const int height = fontHeightAt(drawn.page, QString::fromLatin1(c.text));
+    if (c.expected == kBelowDetail)
+        EXPECT_LT(height, detail) << c.name;
+    else
+        EXPECT_EQ(height, c.expected == kDetailHeight ? detail : c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableShrinkFont,
+    ::testing::Values(
+        // Two thirds of the detail font's 39, once, though still too wide.
+        ShrinkCase{"shrunk once", "0", "WWWWWWWWWWWWWWWWWWWW", 26},
+        ShrinkCase{"a text that fits keeps the font", "0", "WW", kDetailHeight},
+        ShrinkCase{"fitted to the cell", "0Z", "WWWWWWWWWWWWWWWWWWWW", kBelowDetail}),
+    [](const auto &info) {
+        QString name = QString::fromLatin1(info.param.name);
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+        return name.toStdString();
+    });
+
 } // namespace
 
 // A cell's font is made once a page and selected only where it differs from
