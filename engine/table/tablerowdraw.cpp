@@ -13,6 +13,7 @@
 #include "engine/device/geometry.h"
 #include "engine/device/primitives.h"
 #include "engine/device/textlayout.h"
+#include "engine/device/verticaltext.h"
 #include "engine/drawers/drawerhost.h"
 #include "engine/drawers/hostshapes.h"
 #include "engine/macro/macrointerp.h"
@@ -322,11 +323,17 @@ TableColumnPlan::TableColumnPlan(const CTblPrtObj &t, const TablePageGeometry &g
                 break;
             }
         col.decoration = s.FontKazari[size_t(c)];
+        for (const COLMKAZARI &k : s.MojiTate)
+            if (k.nColumn == c) {
+                col.vertical = k.nValue;
+                break;
+            }
         col.shrink = (t.m_columnFlags[size_t(c)] & 0x20) != 0;
         col.fitted = col.shrink && t.m_columnZ[size_t(c)] == 1;
         col.tags = listsColumn(s.DrawMode, c) ? 1 : 0;
         col.kinsoku = listsColumn(s.Kinsok, c) ? 1 : 0;
-        col.plain = col.storedText && col.type == 0 && !col.object && !col.shrink;
+        col.plain = col.storedText && col.type == 0 && !col.object && col.vertical < 0
+                    && !col.shrink;
         col.cellFlags = (col.align == 1 ? DT_CENTER : col.align == 2 ? DT_RIGHT : DT_LEFT)
                         | col.typeFlags
                         | (col.v == 1 ? DT_BOTTOM : col.v == 2 ? 0 : DT_VCENTER);
@@ -545,6 +552,11 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
             fonts.use(font, decoration);
         CellFontVariant variant(dc);
         LOGFONT cellFont;
+        if (col.vertical / 10 != 0 && variant.current(cellFont)) {
+            cellFont.lfEscapement = 900;
+            cellFont.lfOrientation = 900;
+            variant.select(cellFont);
+        }
         if (col.shrink && !col.fitted && !text.isEmpty() && variant.current(cellFont)) {
             // Too big for the box: two thirds of the height, once.
             RECT measured = textBox;
@@ -601,12 +613,15 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
                 text.remove(0, 1);
             if (s.AddSpace > 0)
                 text = t.ApplyAddSpace(c, text);
-            if (col.fitted || deco.strikeOut != 0 || variant.changed()) {
+            if (col.fitted || col.vertical >= 0 || deco.strikeOut != 0 || variant.changed()) {
                 // Drawn in the font in force, from a text of its own (the
                 // stored row's buffer lasts only for the row).
                 QString own(text.constData(), text.size());
                 if (col.fitted) {
-                    DrawTextFitted(0, dc, own, &textBox, flags, col.tags, 0, 0, 0);
+                    DrawTextFitted(col.vertical >= 0 ? 1 : 0, dc, own, &textBox, flags, col.tags,
+                                   0, 0, 0);
+                } else if (col.vertical >= 0) {
+                    DrawVerticalTextBox(dc, own, &textBox, flags, 0, 0, 0, 0);
                 } else {
                     // The strike-out line is drawn in the pen of its width.
                     if (deco.strikeOut != 0)

@@ -112,6 +112,7 @@ public:
         COLORREF textColour = 0;
         CFont *font = nullptr;    // the column's font, null for the detail font
         int decoration = 0;
+        int vertical = -1;     // the column's vertical writing value, -1 for none
         bool shrink = false;   // the font shrinks when the text does not fit
         bool fitted = false;   // ... and is fitted to the box, not shrunk once
         int tags = 0;          // the text's tags are read

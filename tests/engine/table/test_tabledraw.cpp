@@ -378,6 +378,25 @@ INSTANTIATE_TEST_SUITE_P(
         return name.toStdString();
     });
 
+// A column with a vertical-writing entry draws its text down the cell, one
+// character under the other.
+TEST(TableDraw, AVerticalColumnDrawsItsCharactersDownTheCell)
+{
+    DrawnCells drawn({QStringLiteral("!\"MojiTate\",1,1")}, {{"ab", "ABC", "abc"}});
+    std::vector<std::vector<int>> at;
+    for (const QChar ch : QStringLiteral("ABC"))
+        for (const QString &call : drawn.page.calls(QStringLiteral("ExtTextOut(")))
+            if (call.contains(QStringLiteral(",\"") + ch + u'"'))
+                at.push_back(callNumbers(call));
+    ASSERT_EQ(at.size(), 3u) << drawn.dump().toStdString();
+    EXPECT_EQ(at[0][0], at[1][0]);
+    EXPECT_EQ(at[1][0], at[2][0]);
+    EXPECT_GT(at[0][1], at[1][1]);
+    EXPECT_GT(at[1][1], at[2][1]);
+    // The other columns stay horizontal.
+    EXPECT_TRUE(drewText(drawn.page, QStringLiteral("\"abc\"")));
+}
+
 } // namespace
 
 // A cell's font is made once a page and selected only where it differs from
