@@ -421,9 +421,10 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
             x = col.next;
             UINT flags = col.cellFlags;
             // A single-line cell merged over several rows keeps its text in
-            // the first row.
-            if (col.v == 2 && (textBox.top - textBox.bottom > place.height || col.inFirstRange))
-                flags |= DT_VCENTER;
+            // the first row, placed there by the table's position for them.
+            if (col.v == 2 && s.Vpos != 2 && !stored.isEmpty()
+                && (textBox.top - textBox.bottom > place.height || col.inFirstRange))
+                flags |= s.Vpos == 1 ? DT_BOTTOM : DT_VCENTER;
             const COLORREF before =
                 col.textColour != kNoColor ? dc->SetTextColor(col.textColour) : kNoColor;
             fonts.useColumn(c, col.font, col.decoration);
@@ -484,11 +485,11 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
         textBox.left += col.dx;
         textBox.right -= col.dx;
         // A single-line cell merged over several rows keeps its text in the
-        // first row.
-        if (col.type == 0 && v == 2 && !text.isEmpty()
+        // first row, placed there by the table's position for them.
+        if (col.type == 0 && v == 2 && s.Vpos != 2 && !text.isEmpty()
             && (textBox.top - textBox.bottom > place.height || col.inFirstRange)) {
             textBox.bottom = bottom + dy;
-            v = 0;
+            v = s.Vpos;
         }
         flags |= v == 1 ? DT_BOTTOM : v == 2 ? 0 : DT_VCENTER;
         if (c <= lastJoined)

@@ -397,6 +397,34 @@ TEST(TableDraw, AVerticalColumnDrawsItsCharactersDownTheCell)
     EXPECT_TRUE(drewText(drawn.page, QStringLiteral("\"abc\"")));
 }
 
+struct MergedTopCase {
+    int vpos;         // the table's position of merged single-line cells
+    int likeColumn;   // the column placed alike: 1 bottom, 2 centre
+};
+
+class TableMergedTopCells : public ::testing::TestWithParam<MergedTopCase> {};
+
+// A single-line, top-aligned cell merged over three rows draws its text in
+// the first row's height, placed there by the table's `vpos`: as a bottom
+// (1) or a centred (0) cell of the same row.
+TEST_P(TableMergedTopCells, TheFirstRowHoldsTheTextAsVposSays)
+{
+    const MergedTopCase &c = GetParam();
+    DrawnCells drawn({QStringLiteral("!\"Marg\",0,0,0,0,-1"),
+                      QStringLiteral("!\"COLMVPOS\",0,2,1,1,2,0"),
+                      QStringLiteral("!\"Vpos\",%1").arg(c.vpos)},
+                     {{"M", "B", "C"}, {"M", "x", "y"}, {"M", "x", "y"}});
+    const std::vector<int> merged = textYs(drawn.page, QStringLiteral("\"M\""));
+    const std::vector<int> alike =
+        textYs(drawn.page, c.likeColumn == 1 ? QStringLiteral("\"B\"") : QStringLiteral("\"C\""));
+    ASSERT_EQ(merged.size(), 1u) << drawn.dump().toStdString();
+    ASSERT_EQ(alike.size(), 1u);
+    EXPECT_EQ(merged.front(), alike.front()) << drawn.dump().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TableMergedTopCells,
+                         ::testing::Values(MergedTopCase{1, 1}, MergedTopCase{0, 2}));
+
 } // namespace
 
 // A cell's font is made once a page and selected only where it differs from
