@@ -338,7 +338,7 @@ QString CTblPrtObj::GetCarryForwardText(int previousRow, int column, int page, i
 }
 
 CTblPrtObj::CellDecoration CTblPrtObj::EvalDecorationMacros(int row, int column,
-                                                            MacroHost *macros)
+                                                            MacroHost *macros, bool storedCells)
 {
     CellDecoration out;
     if (!m_bDecorationColumns || !macros || row < 0 || row >= RowCount() || column < 0
@@ -346,8 +346,10 @@ CTblPrtObj::CellDecoration CTblPrtObj::EvalDecorationMacros(int row, int column,
         return out;
     // The row's cells as the macro reads them: totalled columns without
     // their total mark.
-    auto cellsOf = [this](int r) {
+    auto cellsOf = [this, storedCells](int r) {
         std::vector<QString> cells = m_rows[size_t(r)];
+        if (storedCells)
+            return cells;
         cells.resize(std::min<size_t>(cells.size(), size_t(kColumns)));
         for (size_t c = 0; c < cells.size(); ++c)
             if (m_totalled[c] && !cells[c].isEmpty() && cells[c].front() == QChar(0x3000))
@@ -393,9 +395,33 @@ CTblPrtObj::CellDecoration CTblPrtObj::EvalDecorationMacros(int row, int column,
                 out.align = context.drawHPos >= 0 && context.drawHPos <= 2 ? context.drawHPos : 0;
             if (flags & CMacroInterp::DrawItemSet)
                 out.drawItem = context.drawItemText;
+            // The fill, the row's lines and the strike-out, where set.
+            const auto take = [flags](int bit, auto &field, auto value) {
+                if (flags & bit)
+                    field = value;
+            };
+            take(CMacroInterp::PastColorSet, out.pastColor, COLORREF(context.pastColor));
+            take(CMacroInterp::LineStyleSet, out.lineStyle, context.lineStyle);
+            take(CMacroInterp::LineWidthSet, out.lineWidth, context.lineWidth);
+            take(CMacroInterp::StrikeOutSet, out.strikeOut, context.strikeOut);
         } catch (const MacroError &) {
             // A failing decoration leaves the cell as it is; later macros still run.
         }
     }
     return out;
+}
+
+void CTblPrtObj::KeepDecorationLines(int row, int column, const CellDecoration &deco)
+{
+    if (deco.flags & CMacroInterp::ColmJoinSet) {
+        COLMKETUGO join;
+        join.nRow = row;
+        join.nFirst = column;
+        join.nCount = deco.join;
+        m_pageJoins.push_back(join);
+    }
+    if (deco.flags & CMacroInterp::LineStyleSet)
+        m_pageLineStyles.push_back({row, deco.lineStyle});
+    if (deco.flags & CMacroInterp::LineWidthSet)
+        m_pageLineWidths.push_back({row, deco.lineWidth});
 }

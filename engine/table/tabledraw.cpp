@@ -488,17 +488,21 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page, int shift
         const int lines =
             std::clamp(r < int(t.m_lineCounts.size()) ? t.m_lineCounts[size_t(r)] : 1, 1, 10000);
         if (!t.SlotErased(r - e.nFirstRow))
-            FillTableRowBackground(t, dc, g, r, false, linesBefore);
+            FillTableRowBackground(t, dc, g, r, false, linesBefore, host.macroHost());
         rowTops.push_back(g.titleBottom - linesBefore * g.slotHeight);
         rowIndexes.push_back(r);
         linesBefore += lines;
     }
     for (int slot = linesBefore; slot < g.lineSlots; ++slot)
-        FillTableRowBackground(t, dc, g, -1, true, slot);
+        FillTableRowBackground(t, dc, g, -1, true, slot, host.macroHost());
     if (t.m_fittedFont.lfHeight != 0 && detailFont.CreateFontIndirect(&t.m_fittedFont))
         dc->SelectFont(&detailFont);
     dc->SetTextColor(colourOr(s.colorC, 0));
     DrawTableDigitMarks(t, dc, host, g);
+    // What the decoration macros of this page's cells ask of its ruled lines.
+    t.m_pageLineWidths.clear();
+    t.m_pageLineStyles.clear();
+    t.m_pageJoins.clear();
     {
         TableCellFonts cellFonts(dc);
         const TableColumnPlan columns(t, g);
@@ -542,10 +546,12 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page, int shift
     const std::vector<int> edges = detailBoundaries(t, g);
     const JoinList::Range pageJoins =
         t.JoinsOfRows(e.nFirstRow, e.nFirstRow + e.nRows);
-    const bool pageHasJoins =
-        std::any_of(pageJoins.begin(), pageJoins.end(), [&](const COLMKETUGO &j) {
-            return j.nRow >= e.nFirstRow && j.nRow < e.nFirstRow + e.nRows && j.nCount >= 2;
-        });
+    const auto joinsPageRow = [&](const COLMKETUGO &j) {
+        return j.nRow >= e.nFirstRow && j.nRow < e.nFirstRow + e.nRows && j.nCount >= 2;
+    };
+    const bool pageHasJoins = std::any_of(pageJoins.begin(), pageJoins.end(), joinsPageRow)
+                              || std::any_of(t.m_pageJoins.begin(), t.m_pageJoins.end(),
+                                             joinsPageRow);
     const int detailColumns = int(edges.size()) - 1;
     TableRulePens columnPens(dc, host);
     for (int c = 0; c + 1 < detailColumns; ++c) {
@@ -567,10 +573,11 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page, int shift
         for (size_t i = 0; i < rowIndexes.size(); ++i) {
             const int r = rowIndexes[i];
             const JoinList::Range rowJoins = t.JoinsOfRows(r, r + 1);
-            const bool joined =
-                std::any_of(rowJoins.begin(), rowJoins.end(), [&](const COLMKETUGO &j) {
-                    return j.nRow == r && c >= j.nFirst && c < j.nFirst + j.nCount - 1;
-                });
+            const auto over = [&](const COLMKETUGO &j) {
+                return j.nRow == r && c >= j.nFirst && c < j.nFirst + j.nCount - 1;
+            };
+            const bool joined = std::any_of(rowJoins.begin(), rowJoins.end(), over)
+                                || std::any_of(t.m_pageJoins.begin(), t.m_pageJoins.end(), over);
             if (!joined && !t.SlotErased(int(i)))
                 line(columnPens, dc, w, 0, colour, x, rowTops[i], x, rowBottoms[i]);
         }

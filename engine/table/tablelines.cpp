@@ -82,14 +82,17 @@ int CTblPrtObj::GetRowLineThick(int row, int lastRow) const
 {
     if (row > lastRow)
         return -1;
-    return rowEntry(m_lineWidthOrder.of(m_rowLineWidths, row, row + 1), row);
+    // A data command's width for the row wins over a decoration macro's.
+    const int width = rowEntry(m_lineWidthOrder.of(m_rowLineWidths, row, row + 1), row);
+    return width != -1 ? width : rowEntry(m_pageLineWidths, row);
 }
 
 int CTblPrtObj::GetRowLineStyle(int row, int lastRow) const
 {
     if (row > lastRow)
         return -1;
-    return rowEntry(m_lineStyleOrder.of(m_rowLineStyles, row, row + 1), row);
+    const int style = rowEntry(m_lineStyleOrder.of(m_rowLineStyles, row, row + 1), row);
+    return style != -1 ? style : rowEntry(m_pageLineStyles, row);
 }
 
 int DrawTableRowLines(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePageGeometry &g,

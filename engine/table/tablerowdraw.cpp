@@ -8,10 +8,12 @@
 #include "engine/base/texthelpers.h"
 #include "engine/device/drawhelpers.h"
 #include "engine/device/drawimage.h"
+#include "engine/device/fittext.h"
 #include "engine/device/fdc.h"
 #include "engine/device/geometry.h"
 #include "engine/device/primitives.h"
 #include "engine/device/textlayout.h"
+#include "engine/device/verticaltext.h"
 #include "engine/drawers/drawerhost.h"
 #include "engine/drawers/hostshapes.h"
 #include "engine/macro/macrointerp.h"
@@ -88,26 +90,79 @@ void fillBox(CFDC *dc, const RECT &box, COLORREF colour)
     dc->FillSolidRect(&grown, colour);
 }
 
+bool listsColumn(const std::vector<COLMKAZARI> &list, int column)
+{
+    return std::any_of(list.begin(), list.end(),
+                       [column](const COLMKAZARI &k) { return k.nColumn == column; });
+}
+
+// A font made from the selected one for one cell alone (turned for vertical
+// writing, or shrunk to fit), selected while the cell is drawn; the font
+// selected before comes back at the end of the cell.
+class CellFontVariant
+{
+public:
+    explicit CellFontVariant(CFDC *dc) : m_dc(dc) {}
+    ~CellFontVariant()
+    {
+        if (m_previous)
+            m_dc->SelectFont(m_previous);
+    }
+    CellFontVariant(const CellFontVariant &) = delete;
+    CellFontVariant &operator=(const CellFontVariant &) = delete;
+
+    // The description of the font in force, false when there is none.
+    bool current(LOGFONT &font) const
+    {
+        const CFont *selected = m_dc->GetCurrentFont();
+        if (!selected)
+            return false;
+        font = selected->description();
+        return true;
+    }
+    bool changed() const { return m_previous != nullptr; }
+    void select(const LOGFONT &font)
+    {
+        auto made = std::make_unique<CFont>();
+        if (!made->CreateFontIndirect(&font))
+            return;
+        CFont *before = m_dc->SelectFont(made.get());
+        if (!m_previous)
+            m_previous = before;
+        m_made.push_back(std::move(made));
+    }
+
+private:
+    CFDC *m_dc;
+    CFont *m_previous = nullptr;
+    std::vector<std::unique_ptr<CFont>> m_made;
+};
+
 } // namespace
 
 void FillTableRowBackground(CTblPrtObj &t, CFDC *dc, const TablePageGeometry &g, int row,
-                            bool filler, int lineOffset)
+                            bool filler, int lineOffset, MacroHost *macros)
 {
     const TBLSETTING &s = t.s;
+    // A stored row's decoration macros may give its cells a fill.
+    const bool macroFills = t.m_bDecorationColumns && !filler && row >= 0 && row < t.RowCount();
     // Most tables name no fills at all: no row is looked up.
-    if (s.VerPsColor.empty() && t.m_cellFillColors.empty())
+    if (s.VerPsColor.empty() && t.m_cellFillColors.empty() && !macroFills)
         return;
     const std::span<const COLMCOLORINFO> rowFills =
         filler ? std::span<const COLMCOLORINFO>()
                : t.m_fillOrder.of(t.m_cellFillColors, row, row + 1);
     // Neither the columns nor the row name a fill: nothing to draw.
-    if (s.VerPsColor.empty() && rowFills.empty())
+    if (s.VerPsColor.empty() && rowFills.empty() && !macroFills)
         return;
     const int columns = std::clamp(s.colmCnt, 0, kColumns);
     std::array<COLORREF, kColumns> colours;
     for (int c = 0; c < columns; ++c)
         colours[size_t(c)] = firstColour(s.VerPsColor, c);
     int reachRight = -1;
+    // From the first column a whole-row entry fills, the row's fill wins
+    // over a decoration macro's.
+    int firstWholeRow = kColumns;
     if (!filler) {
         const bool variableMerge = s.Marg[2] == 0;
         for (const COLMCOLORINFO &entry : rowFills) {
@@ -125,6 +180,7 @@ void FillTableRowBackground(CTblPrtObj &t, CFDC *dc, const TablePageGeometry &g,
                 if (inRange && !(entry.nExtra >= 0 && j >= entry.nExtra))
                     continue;
                 colours[size_t(j)] = entry.color;
+                firstWholeRow = std::min(firstWholeRow, j);
                 if (j == columns - 1)
                     reachRight = j;
             }
@@ -143,11 +199,18 @@ void FillTableRowBackground(CTblPrtObj &t, CFDC *dc, const TablePageGeometry &g,
         if (!t.ColumnShown(c))
             continue;
         const int w = colWidth(t, c);
-        if (colours[size_t(c)] != kNoColor) {
+        COLORREF colour = colours[size_t(c)];
+        if (macroFills && (t.m_columnFlags[size_t(c)] & 0x100)) {
+            const CTblPrtObj::CellDecoration deco = t.EvalDecorationMacros(row, c, macros, true);
+            if ((deco.flags & CMacroInterp::PastColorSet) && deco.pastColor != kNoColor
+                && c < firstWholeRow)
+                colour = deco.pastColor;
+        }
+        if (colour != kNoColor) {
             RECT box{x - p / 2, top, x + w * p + 1 + p / 2, top - place.height - 1};
             if (c == reachRight)
                 box.right = g.right;
-            fillBox(dc, box, colours[size_t(c)]);
+            fillBox(dc, box, colour);
         }
         x += (w + 1) * p;
     }
@@ -260,7 +323,17 @@ TableColumnPlan::TableColumnPlan(const CTblPrtObj &t, const TablePageGeometry &g
                 break;
             }
         col.decoration = s.FontKazari[size_t(c)];
-        col.plain = col.storedText && col.type == 0 && !col.object;
+        for (const COLMKAZARI &k : s.MojiTate)
+            if (k.nColumn == c) {
+                col.vertical = k.nValue;
+                break;
+            }
+        col.shrink = (t.m_columnFlags[size_t(c)] & 0x20) != 0;
+        col.fitted = col.shrink && t.m_columnZ[size_t(c)] == 1;
+        col.tags = listsColumn(s.DrawMode, c) ? 1 : 0;
+        col.kinsoku = listsColumn(s.Kinsok, c) ? 1 : 0;
+        col.plain = col.storedText && col.type == 0 && !col.object && col.vertical < 0
+                    && !col.shrink;
         col.cellFlags = (col.align == 1 ? DT_CENTER : col.align == 2 ? DT_RIGHT : DT_LEFT)
                         | col.typeFlags
                         | (col.v == 1 ? DT_BOTTOM : col.v == 2 ? 0 : DT_VCENTER);
@@ -348,9 +421,10 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
             x = col.next;
             UINT flags = col.cellFlags;
             // A single-line cell merged over several rows keeps its text in
-            // the first row.
-            if (col.v == 2 && (textBox.top - textBox.bottom > place.height || col.inFirstRange))
-                flags |= DT_VCENTER;
+            // the first row, placed there by the table's position for them.
+            if (col.v == 2 && s.Vpos != 2 && !stored.isEmpty()
+                && (textBox.top - textBox.bottom > place.height || col.inFirstRange))
+                flags |= s.Vpos == 1 ? DT_BOTTOM : DT_VCENTER;
             const COLORREF before =
                 col.textColour != kNoColor ? dc->SetTextColor(col.textColour) : kNoColor;
             fonts.useColumn(c, col.font, col.decoration);
@@ -394,8 +468,11 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
         if (!t.ColumnShown(c))
             continue;
         x += cells * p;
-        if (t.m_bDecorationColumns)
+        if (t.m_bDecorationColumns) {
             deco = t.EvalDecorationMacros(row, c, host.macroHost());
+            // Even a repeated or joined-over cell sets the row's lines.
+            t.KeepDecorationLines(row, c, deco);
+        }
         if (!duplicate && (deco.flags & (CMacroInterp::ResultNumber | CMacroInterp::ResultText)))
             text = deco.text;
         if (deco.align >= 0)
@@ -408,11 +485,11 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
         textBox.left += col.dx;
         textBox.right -= col.dx;
         // A single-line cell merged over several rows keeps its text in the
-        // first row.
-        if (col.type == 0 && v == 2 && !text.isEmpty()
+        // first row, placed there by the table's position for them.
+        if (col.type == 0 && v == 2 && s.Vpos != 2 && !text.isEmpty()
             && (textBox.top - textBox.bottom > place.height || col.inFirstRange)) {
             textBox.bottom = bottom + dy;
-            v = 0;
+            v = s.Vpos;
         }
         flags |= v == 1 ? DT_BOTTOM : v == 2 ? 0 : DT_VCENTER;
         if (c <= lastJoined)
@@ -474,6 +551,32 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
             fonts.useColumn(c, font, decoration);
         else
             fonts.use(font, decoration);
+        CellFontVariant variant(dc);
+        LOGFONT cellFont;
+        if (col.vertical / 10 != 0 && variant.current(cellFont)) {
+            cellFont.lfEscapement = 900;
+            cellFont.lfOrientation = 900;
+            variant.select(cellFont);
+        }
+        if (col.shrink && !col.fitted && !text.isEmpty() && variant.current(cellFont)) {
+            // Too big for the box: two thirds of the height, once.
+            RECT measured = textBox;
+            QString copy = text;
+            DrawTextBox(dc, copy, &measured, flags | DT_CALCRECT, col.tags, 0, 0, 0, 0);
+            const long long width = 1LL * measured.right - measured.left;
+            const long long height = std::abs(1LL * measured.top - measured.bottom);
+            const long long boxWidth = 1LL * textBox.right - textBox.left;
+            const long long boxHeight = std::abs(1LL * textBox.top - textBox.bottom);
+            const long long fh = std::abs(cellFont.lfHeight);
+            const bool tooBig = col.type == 0 ? width > boxWidth
+                                              : height > boxHeight || width > boxWidth
+                                                    || (boxHeight < 2 * fh && height > fh * 4 / 3);
+            if (tooBig) {
+                cellFont.lfHeight = 2 * cellFont.lfHeight / 3;
+                cellFont.lfWidth = 0;
+                variant.select(cellFont);
+            }
+        }
         // Special content, then the text.
         bool drawn = false;
         if (col.inSingle && duplicate && row < int(t.m_mergeB.size())
@@ -511,7 +614,27 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
                 text.remove(0, 1);
             if (s.AddSpace > 0)
                 text = t.ApplyAddSpace(c, text);
-            fonts.drawText(text, textBox, flags, borrowTexts);
+            if (col.fitted || col.vertical >= 0 || deco.strikeOut != 0 || variant.changed()) {
+                // Drawn in the font in force, from a text of its own (the
+                // stored row's buffer lasts only for the row).
+                QString own(text.constData(), text.size());
+                if (col.fitted) {
+                    DrawTextFitted(col.vertical >= 0 ? 1 : 0, dc, own, &textBox, flags, col.tags,
+                                   0, 0, 0);
+                } else if (col.vertical >= 0) {
+                    DrawVerticalTextBox(dc, own, &textBox, flags, 0, 0, 0, 0);
+                } else {
+                    // The strike-out line is drawn in the pen of its width.
+                    if (deco.strikeOut != 0)
+                        host.SelectPen(dc, deco.strikeOut, 0, 0, 0, 0);
+                    DrawTextBox(dc, own, &textBox, flags, col.tags, 0, 0, deco.strikeOut,
+                                col.kinsoku);
+                    if (deco.strikeOut != 0)
+                        host.SelectPen(dc, 1, 0, 0, 0, 0);
+                }
+            } else {
+                fonts.drawText(text, textBox, flags, borrowTexts);
+            }
         }
         if (before != kNoColor)
             dc->SetTextColor(before);

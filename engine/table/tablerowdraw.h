@@ -17,6 +17,7 @@ class CFDC;
 class CFont;
 class CTblPrtObj;
 class DrawerHost;
+class MacroHost;
 
 // The fonts of one page's detail cells. A cell's font (its own, its
 // column's, else the detail font, with the cell's or the column's
@@ -111,6 +112,11 @@ public:
         COLORREF textColour = 0;
         CFont *font = nullptr;    // the column's font, null for the detail font
         int decoration = 0;
+        int vertical = -1;     // the column's vertical writing value, -1 for none
+        bool shrink = false;   // the font shrinks when the text does not fit
+        bool fitted = false;   // ... and is fitted to the box, not shrunk once
+        int tags = 0;          // the text's tags are read
+        int kinsoku = 0;       // line-break rules apply
         // A cell of a row with nothing of its own is drawn from the row's
         // stored texts with what its column alone decides: a single-line
         // stored text, neither an object nor a repeat of the row above,
@@ -133,7 +139,7 @@ private:
 // Fills the cell backgrounds of one stored row (filler: an empty slot below
 // the rows, one line high).
 void FillTableRowBackground(CTblPrtObj &table, CFDC *dc, const TablePageGeometry &g, int row,
-                            bool filler, int lineOffset);
+                            bool filler, int lineOffset, MacroHost *macros);
 // Draws the cells of one stored row, `lineOffset` lines below the detail top.
 void DrawTableRowBlock(CTblPrtObj &table, CFDC *dc, DrawerHost &host, const TablePageGeometry &g,
                        int row, int lineOffset, TableCellFonts &fonts,

@@ -113,6 +113,9 @@ void CTblPrtObj::ResetRunData()
     m_rowLineWidths.clear();
     m_rowLineStyles.clear();
     m_joins.clear();
+    m_pageLineWidths.clear();
+    m_pageLineStyles.clear();
+    m_pageJoins.clear();
     for (const RowOrderCheck *check : {&m_fontOrder, &m_decorationOrder, &m_textColourOrder,
                                        &m_fillOrder, &m_lineWidthOrder, &m_lineStyleOrder})
         check->reset();

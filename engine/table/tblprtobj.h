@@ -365,8 +365,18 @@ public:
         int join = 0;
         int align = -1;
         QString drawItem;
+        COLORREF pastColor = COLORREF(-1);
+        int lineStyle = 0;
+        int lineWidth = 0;
+        int strikeOut = 0;
     };
-    CellDecoration EvalDecorationMacros(int row, int column, MacroHost *macros);
+    // `storedCells`: the macros read the row's cells as stored, total marks
+    // included (as the cell backgrounds are filled), rather than as shown.
+    CellDecoration EvalDecorationMacros(int row, int column, MacroHost *macros,
+                                        bool storedCells = false);
+    // What the decoration macros of one drawn cell ask of the page's ruled
+    // lines: the row's line width and style, a join over the next columns.
+    void KeepDecorationLines(int row, int column, const CellDecoration &deco);
 
 
     // ---- designer editing (engine/table/design)
@@ -536,6 +546,12 @@ public:
     std::vector<COLMCOLORINFO> m_cellTextColors, m_cellFillColors;
     std::vector<HORIZINFO> m_rowLineWidths, m_rowLineStyles;
     JoinList m_joins;
+    // The same kinds of override that decoration macros make while a page's
+    // rows are drawn, for that page's ruled lines only: row line widths and
+    // styles, and joins (row, first column, count). Emptied before each
+    // page's rows are drawn.
+    std::vector<HORIZINFO> m_pageLineWidths, m_pageLineStyles;
+    std::vector<COLMKETUGO> m_pageJoins;
     // Finders by row of the lists above (reset where the lists are cleared).
     RowOrderCheck m_fontOrder, m_decorationOrder, m_textColourOrder, m_fillOrder;
     RowOrderCheck m_lineWidthOrder, m_lineStyleOrder;

@@ -202,6 +202,229 @@ TEST(TableDraw, DataStartingWithAnAtSignIsDrawnAsItsShape)
     EXPECT_EQ(lines, 1);
 }
 
+// A table of three columns (4, 6 and 8 characters) with the further block
+// lines given, its rows on one page, drawn on the recording device.
+struct DrawnCells {
+    BuiltTable built;
+    RecordedPage page;
+    TablePageGeometry g;
+    DrawnCells(const QStringList &lines, const std::vector<std::vector<QString>> &rows,
+               const std::vector<COLMCOLORINFO> &fills = {})
+        : built(tableFromLines(QStringList{QStringLiteral("!\"colmCnt\",3"),
+                                           QStringLiteral("!\"len\",4,6,8"),
+                                           QStringLiteral("!\"pnt\",100,-200"),
+                                           QStringLiteral("!\"endline\",600"),
+                                           QStringLiteral("!\"TytlHi\",80")}
+                               + lines))
+    {
+        CTblPrtObj &t = *built.table;
+        storeRowsOnOnePage(t, rows);
+        t.m_cellFillColors = fills;
+        TestHost host;
+        DrawTablePage(t, &page.dc, host, 1);
+        g = TablePageLayout(t, 1);
+    }
+    QString dump() const { return page.rec.calls().join(u'\n'); }
+};
+
+// The numbers of a recorded call, in order.
+std::vector<int> callNumbers(const QString &call)
+{
+    static const QRegularExpression numbers(QStringLiteral("-?\\d+"));
+    std::vector<int> out;
+    for (auto it = numbers.globalMatch(call); it.hasNext();)
+        out.push_back(it.next().captured().toInt());
+    return out;
+}
+
+struct MacroFillCase {
+    const char *name;
+    std::vector<COLMCOLORINFO> fills;  // [@TablePastColor] entries
+    int row;
+    QString expected;  // the fill colour of the first cell of the row, empty: none
+};
+
+class TableMacroFills : public ::testing::TestWithParam<MacroFillCase> {};
+
+// A decoration macro's PastColor fills its cell, unless a whole-row fill of
+// the data names the row from that column on.
+TEST_P(TableMacroFills, TheMacrosColourFillsTheCell)
+{
+    const MacroFillCase &c = GetParam();
+    DrawnCells drawn({QStringLiteral("!\"CNTROL\",0,9,0,\"if [1] = 'a' then PastColor('赤') "
+                                     "return [1]\"")},
+                     {{"a", "x"}, {"b", "y"}}, c.fills);
+    const int p = 20;
+    const int top = drawn.g.titleBottom - c.row * drawn.g.slotHeight;
+    QString colour;
+    for (const QString &call : drawn.page.calls(QStringLiteral("FillSolidRect("))) {
+        const std::vector<int> n = callNumbers(call);
+        // The first column's cell from half a pitch left of its text to half
+        // a pitch right of its last character (grown to whole pixels).
+        if (n.size() >= 4 && n[0] == drawn.g.x - p / 2 && n[1] == top
+            && n[2] >= drawn.g.x + 4 * p + 1 + p / 2 && n[2] <= drawn.g.x + 5 * p)
+            colour = call.section(u',', 4).chopped(1);
+    }
+    EXPECT_EQ(colour, c.expected) << c.name << "\n" << drawn.dump().toStdString();
+}
+
+COLMCOLORINFO fillEntry(int column, int row, COLORREF colour)
+{
+    COLMCOLORINFO entry;
+    entry.nColumn = column;
+    entry.nRow = row;
+    entry.color = colour;
+    return entry;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableMacroFills,
+    ::testing::Values(
+        MacroFillCase{"red where the macro says", {}, 0, QStringLiteral("0x0000ff")},
+        MacroFillCase{"nothing where it does not", {}, 1, QString()},
+        MacroFillCase{"over the column's own fill", {fillEntry(0, 0, 0x00ff00)}, 0,
+                      QStringLiteral("0x0000ff")},
+        MacroFillCase{"under a whole-row fill", {fillEntry(-1, 0, 0xff0000)}, 0,
+                      QStringLiteral("0xff0000")}),
+    [](const auto &info) {
+        QString name = QString::fromLatin1(info.param.name);
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+        return name.toStdString();
+    });
+
+// StrikeOut(5) strikes the cell's text through in a pen 5 wide; a cell
+// without it is drawn as before.
+TEST(TableDraw, AMacrosStrikeOutDrawsItsLineThroughTheText)
+{
+    DrawnCells drawn({QStringLiteral("!\"CNTROL\",1,9,0,\"if [1] = 'a' then StrikeOut(5) "
+                                     "return [2]\"")},
+                     {{"a", "xyz"}, {"b", "xyz"}});
+    int pen = 1;
+    std::vector<std::vector<int>> struck;
+    for (const QString &call : drawn.page.rec.calls()) {
+        if (call.startsWith(QStringLiteral("SelectObject(pen:")))
+            pen = call.section(QStringLiteral("width="), 1).section(u',', 0, 0).toInt();
+        else if (call.startsWith(QStringLiteral("SelectStockObject(")))
+            pen = 1;
+        else if (call.startsWith(QStringLiteral("Polyline(")) && pen == 5)
+            struck.push_back(callNumbers(call));
+    }
+    // The strike-out line is double: two pieces across the text of the first
+    // row, inside the second column and the row.
+    const int left = drawn.g.x + 5 * 20;
+    const int top = drawn.g.titleBottom;
+    ASSERT_EQ(struck.size(), 2u) << drawn.dump().toStdString();
+    for (const std::vector<int> &n : struck) {
+        ASSERT_EQ(n.size(), 4u);
+        EXPECT_EQ(n[1], n[3]);
+        EXPECT_GE(n[0], left - 1);
+        EXPECT_LT(n[0], n[2]);
+        EXPECT_LT(n[1], top);
+        EXPECT_GT(n[1], top - drawn.g.slotHeight);
+    }
+}
+
+// The font height (as recorded) in force at the first text call that draws
+// `text`, 0 when none does.
+int fontHeightAt(const RecordedPage &page, const QString &text)
+{
+    int height = 0;
+    for (const QString &call : callsOutsideMeasuring(page)) {
+        if (call.startsWith(QStringLiteral("SelectObject(font:")))
+            height = call.section(QStringLiteral("height="), 1).section(u',', 0, 0).toInt();
+        else if (call.startsWith(QStringLiteral("ExtTextOut")) && call.contains(u'"' + text + u'"'))
+            return height;
+    }
+    return 0;
+}
+
+// The font height a text is drawn in, when not a number.
+constexpr int kDetailHeight = -1;  // the detail font's
+constexpr int kBelowDetail = -2;   // any height below the detail font's
+
+struct ShrinkCase {
+    const char *name;
+    const char *entry;  // the column's shrink entry, "0" or "0Z"
+    const char *text;
+    int expected;       // the font height the text is drawn in
+};
+
+class TableShrinkFont : public ::testing::TestWithParam<ShrinkCase> {};
+
+TEST_P(TableShrinkFont, ATextTooWideForItsCellGetsASmallerFont)
+{
+    const ShrinkCase &c = GetParam();
+    DrawnCells drawn({QStringLiteral("!\"CNTROL\",1,6,%1,\"\"").arg(QLatin1String(c.entry))},
+                     {{"a", QString::fromLatin1(c.text), "same"}});
+    const int detail = fontHeightAt(drawn.page, QStringLiteral("same"));
+    ASSERT_GT(detail, 0) << drawn.dump().toStdString();
+    const int height = fontHeightAt(drawn.page, QString::fromLatin1(c.text));
+    if (c.expected == kBelowDetail)
+        EXPECT_LT(height, detail) << c.name;
+    else
+        EXPECT_EQ(height, c.expected == kDetailHeight ? detail : c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableShrinkFont,
+    ::testing::Values(
+        // Two thirds of the detail font's 39, once, though still too wide.
+        ShrinkCase{"shrunk once", "0", "WWWWWWWWWWWWWWWWWWWW", 26},
+        ShrinkCase{"a text that fits keeps the font", "0", "WW", kDetailHeight},
+        ShrinkCase{"fitted to the cell", "0Z", "WWWWWWWWWWWWWWWWWWWW", kBelowDetail}),
+    [](const auto &info) {
+        QString name = QString::fromLatin1(info.param.name);
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+        return name.toStdString();
+    });
+
+// A column with a vertical-writing entry draws its text down the cell, one
+// character under the other.
+TEST(TableDraw, AVerticalColumnDrawsItsCharactersDownTheCell)
+{
+    DrawnCells drawn({QStringLiteral("!\"MojiTate\",1,1")}, {{"ab", "ABC", "abc"}});
+    std::vector<std::vector<int>> at;
+    for (const QChar ch : QStringLiteral("ABC"))
+        for (const QString &call : drawn.page.calls(QStringLiteral("ExtTextOut(")))
+            if (call.contains(QStringLiteral(",\"") + ch + u'"'))
+                at.push_back(callNumbers(call));
+    ASSERT_EQ(at.size(), 3u) << drawn.dump().toStdString();
+    EXPECT_EQ(at[0][0], at[1][0]);
+    EXPECT_EQ(at[1][0], at[2][0]);
+    EXPECT_GT(at[0][1], at[1][1]);
+    EXPECT_GT(at[1][1], at[2][1]);
+    // The other columns stay horizontal.
+    EXPECT_TRUE(drewText(drawn.page, QStringLiteral("\"abc\"")));
+}
+
+struct MergedTopCase {
+    int vpos;         // the table's position of merged single-line cells
+    int likeColumn;   // the column placed alike: 1 bottom, 2 centre
+};
+
+class TableMergedTopCells : public ::testing::TestWithParam<MergedTopCase> {};
+
+// A single-line, top-aligned cell merged over three rows draws its text in
+// the first row's height, placed there by the table's `vpos`: as a bottom
+// (1) or a centred (0) cell of the same row.
+TEST_P(TableMergedTopCells, TheFirstRowHoldsTheTextAsVposSays)
+{
+    const MergedTopCase &c = GetParam();
+    DrawnCells drawn({QStringLiteral("!\"Marg\",0,0,0,0,-1"),
+                      QStringLiteral("!\"COLMVPOS\",0,2,1,1,2,0"),
+                      QStringLiteral("!\"Vpos\",%1").arg(c.vpos)},
+                     {{"M", "B", "C"}, {"M", "x", "y"}, {"M", "x", "y"}});
+    const std::vector<int> merged = textYs(drawn.page, QStringLiteral("\"M\""));
+    const std::vector<int> alike =
+        textYs(drawn.page, c.likeColumn == 1 ? QStringLiteral("\"B\"") : QStringLiteral("\"C\""));
+    ASSERT_EQ(merged.size(), 1u) << drawn.dump().toStdString();
+    ASSERT_EQ(alike.size(), 1u);
+    EXPECT_EQ(merged.front(), alike.front()) << drawn.dump().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TableMergedTopCells,
+                         ::testing::Values(MergedTopCase{1, 1}, MergedTopCase{0, 2}));
+
 } // namespace
 
 // A cell's font is made once a page and selected only where it differs from

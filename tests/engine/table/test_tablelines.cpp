@@ -127,6 +127,86 @@ INSTANTIATE_TEST_SUITE_P(
         return name.toStdString();
     });
 
+// A table of four columns whose second column's decoration macro asks for
+// `macro` in the rows whose second cell is "w", drawn on one page.
+struct DecoratedTable {
+    BuiltTable built;
+    RecordedPage page;
+    TablePageGeometry g;
+    DecoratedTable(const QString &macro, const std::vector<HORIZINFO> &commandWidths)
+        : built(tableFromLines(
+              {QStringLiteral("!\"colmCnt\",4"), QStringLiteral("!\"len\",4,6,8,10"),
+               QStringLiteral("!\"GYODOT\",1"), QStringLiteral("!\"pnt\",100,-200"),
+               QStringLiteral("!\"endline\",600"), QStringLiteral("!\"TytlHi\",80"),
+               QStringLiteral("!\"CNTROL\",1,9,0,\"if [2] = 'w' then %1 return [2]\"").arg(macro)}))
+    {
+        CTblPrtObj &t = *built.table;
+        storeRowsOnOnePage(t, {{"a", "n"}, {"b", "w"}, {"c", "n"}, {"d", "n"}});
+        t.m_rowLineWidths = commandWidths;
+        TestHost host;
+        DrawTablePage(t, &page.dc, host, 1);
+        g = TablePageLayout(t, 1);
+    }
+};
+
+struct DecorationLineCase {
+    const char *name;
+    const char *macro;
+    std::vector<HORIZINFO> commandWidths;  // [@TableLineThick] entries
+    int row;                               // the line under this row
+    std::vector<int> expected;             // widths of the lines drawn at its place
+    int offset = 0;                        // y of those lines above the row's bottom
+};
+
+class TableDecorationLines : public ::testing::TestWithParam<DecorationLineCase> {};
+
+TEST_P(TableDecorationLines, TheCellsMacroDecidesTheLineUnderItsRow)
+{
+    const DecorationLineCase &c = GetParam();
+    DecoratedTable drawn(QString::fromUtf8(c.macro), c.commandWidths);
+    const int y = drawn.g.titleBottom - (c.row + 1) * drawn.g.slotHeight + c.offset;
+    EXPECT_EQ(rowLinesAt(pieces(drawn.page), drawn.g, y), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableDecorationLines,
+    ::testing::Values(
+        DecorationLineCase{"width 8 under the row", "LineWidth(8)", {}, 1, {8}},
+        DecorationLineCase{"the other rows keep theirs", "LineWidth(8)", {}, 2, {1}},
+        DecorationLineCase{"a data command wins", "LineWidth(8)", {{1, 6}}, 1, {6}},
+        DecorationLineCase{"width 0 takes the line away", "LineWidth(0)", {}, 1, {}},
+        DecorationLineCase{"a double line: upper half", "LineStyle('double')", {}, 1, {1}, 3},
+        DecorationLineCase{"a double line: lower half", "LineStyle('double')", {}, 1, {1}, -3},
+        DecorationLineCase{"a double line leaves its middle", "LineStyle('double')", {}, 1, {}}),
+    [](const auto &info) {
+        QString name = QString::fromLatin1(info.param.name);
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+        return name.toStdString();
+    });
+
+// A cell's ColmJoin(2) joins it with the next column in its row: the vertical
+// line between them is left out there and drawn in the other rows.
+TEST(TableLines, AMacrosJoinTakesTheColumnLineAwayInItsRow)
+{
+    DecoratedTable drawn(QStringLiteral("ColmJoin(2)"), {});
+    const TablePageGeometry &g = drawn.g;
+    const int x = g.left + (5 + 7) * 20;  // right of the second column
+    std::vector<std::pair<int, int>> spans;
+    for (const Piece &p : pieces(drawn.page))
+        if (p.vertical() && p.x1 == x)
+            spans.emplace_back(std::max(p.y1, p.y2), std::min(p.y1, p.y2));
+    // Whether the line passes through the middle of row n.
+    const auto across = [&](int n) {
+        const int y = g.titleBottom - n * g.slotHeight - g.slotHeight / 2;
+        return std::any_of(spans.begin(), spans.end(),
+                           [y](const auto &span) { return span.first > y && span.second < y; });
+    };
+    EXPECT_TRUE(across(0));
+    EXPECT_FALSE(across(1));
+    EXPECT_TRUE(across(2));
+    EXPECT_TRUE(across(3));
+}
+
 TYTLKEISENINFO captionBand(int column, int count, int height, int width, const QString &text)
 {
     TYTLKEISENINFO band;
