@@ -164,25 +164,8 @@ void BlockPainter::fill(const RECT &r, COLORREF colour, int rop)
 void BlockPainter::patternFill(const RECT &r, COLORREF colour, int code, int corners,
                                bool outlineAlways)
 {
-    dc->SelectStockObject(NULL_PEN);
-    const RECT grown = GrowRectToDevicePixel(dc, &r);
-    if (code < 10) {
-        CBrush brush;
-        CreateFillBrush(dc, code, colour, &brush);
-        BrushScope scope(dc, &brush);
-        dc->Rectangle(&grown);
-    } else {
-        // Gradients follow the frame's rounded corners.
-        CGdiObject *previous = dc->SelectStockObject(HOLLOW_BRUSH);
-        const POINT corners2[2] = {{grown.left, grown.top}, {grown.right, grown.bottom}};
-        FillShape(dc, corners2, colour, RGB(255, 255, 255), kShapeRoundRect, code, 0,
-                  WORD(std::clamp(style.round, 0, 0xFFFF)), corners);
-        // The HTML writer takes the rectangle as the fill's outline.
-        if (outlineAlways || dc->WantsObjectMarkup())
-            dc->Rectangle(&grown);
-        if (previous)
-            dc->SelectBrush(static_cast<CBrush *>(previous));
-    }
+    // Gradients follow the frame's rounded corners.
+    FillBoxInCode(dc, r, code, colour, style.round, corners, outlineAlways);
     host.SelectPen(dc, 1, 0, 0, 1, 0);
 }
 

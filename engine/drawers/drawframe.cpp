@@ -1,13 +1,17 @@
 #include "engine/drawers/drawframe.h"
 
 #include "engine/base/attrlabels.h"
+#include "engine/device/drawhelpers.h"
 #include "engine/device/fdc.h"
 #include "engine/device/fdctextdevice.h"
 #include "engine/device/geometry.h"
+#include "engine/device/primitives.h"
 #include "engine/device/textlayout.h"
 #include "engine/macro/macrointerp.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -363,6 +367,28 @@ ConditionOutcome RunDisplayCondition(const QString &condition, const QStringList
 }
 
 // ---- selections ------------------------------------------------------------------------------
+
+void FillBoxInCode(CFDC *dc, const RECT &box, int code, COLORREF colour, int round, int corners,
+                   bool outlineAlways)
+{
+    dc->SelectStockObject(NULL_PEN);
+    const RECT grown = GrowRectToDevicePixel(dc, &box);
+    if (code < 10) {
+        CBrush brush;
+        CreateFillBrush(dc, code, colour, &brush);
+        BrushScope scope(dc, &brush);
+        dc->Rectangle(&grown);
+        return;
+    }
+    CGdiObject *previous = dc->SelectStockObject(HOLLOW_BRUSH);
+    const POINT points[2] = {{grown.left, grown.top}, {grown.right, grown.bottom}};
+    FillShape(dc, points, colour, RGB(255, 255, 255), kShapeRoundRect, code, 0,
+              WORD(std::clamp(round, 0, 0xFFFF)), corners);
+    if (outlineAlways || dc->WantsObjectMarkup())
+        dc->Rectangle(&grown);
+    if (previous)
+        dc->SelectBrush(static_cast<CBrush *>(previous));
+}
 
 BrushScope::BrushScope(CFDC *dc, CBrush *brush) : m_dc(dc)
 {

@@ -211,6 +211,14 @@ private:
     CGdiObject *m_previous = nullptr;
 };
 
+// A box filled in a fill code with the null pen, grown to whole device
+// pixels: a hatch or an 8 x 8 pattern with its brush, a gradient over the box
+// with the rounded corners of `round` (the corner size) among `corners`. The
+// gradient's rectangle is drawn as its outline where `outlineAlways` asks or
+// the device takes it as the fill's markup (HTML). The pen is left null.
+void FillBoxInCode(CFDC *dc, const RECT &box, int code, COLORREF colour, int round, int corners,
+                   bool outlineAlways = false);
+
 // ---- designer marks ----------------------------------------------------------------------
 
 // The light frame around an object on copy 0 (object-frame switch on, not printing).

@@ -7,7 +7,6 @@
 #include "engine/device/drawhelpers.h"
 #include "engine/device/fdc.h"
 #include "engine/device/geometry.h"
-#include "engine/device/primitives.h"
 #include "engine/device/textlayout.h"
 #include "engine/drawers/drawerhost.h"
 #include "engine/drawers/drawframe.h"
@@ -273,10 +272,8 @@ CFont *selectFontNumbered(CFDC *dc, const CTblPrtObj &t, int number)
     return font;
 }
 
-// A box of the table filled in a fill code: solid as a plain fill, a hatch
-// or an 8 x 8 pattern with its brush, a gradient over the box with the
-// frame's rounded corners among `letters` (HTML takes the rectangle as its
-// outline).
+// A box of the table filled in a fill code: solid as a plain fill, the
+// other codes as every object fills them.
 void fillBox(CFDC *dc, DrawerHost &host, const RECT &box, int code, COLORREF colour, int round,
              int letters)
 {
@@ -284,23 +281,7 @@ void fillBox(CFDC *dc, DrawerHost &host, const RECT &box, int code, COLORREF col
         dc->FillSolidRect(&box, colour);
         return;
     }
-    dc->SelectStockObject(NULL_PEN);
-    const RECT grown = GrowRectToDevicePixel(dc, &box);
-    if (code < 10) {
-        CBrush brush;
-        CreateFillBrush(dc, code, colour, &brush);
-        BrushScope scope(dc, &brush);
-        dc->Rectangle(&grown);
-    } else {
-        CGdiObject *previous = dc->SelectStockObject(HOLLOW_BRUSH);
-        const POINT corners[2] = {{grown.left, grown.top}, {grown.right, grown.bottom}};
-        FillShape(dc, corners, colour, RGB(255, 255, 255), kShapeRoundRect, code, 0,
-                  WORD(std::clamp(round, 0, 0xFFFF)), letters);
-        if (dc->WantsObjectMarkup())
-            dc->Rectangle(&grown);
-        if (previous)
-            dc->SelectBrush(static_cast<CBrush *>(previous));
-    }
+    FillBoxInCode(dc, box, code, colour, round, letters);
     host.SelectPen(dc, 1, 0, 0, 1, 0);
 }
 
