@@ -2287,7 +2287,7 @@ int PdfDevice::libraryCharWidth(HPDF_Font font, char16_t code) const
         const Ucs2CMap *map =
             attr->encoder ? findUcs2CMap(QString::fromLatin1(attr->encoder->name)) : nullptr;
         return HPDF_CIDFontDef_GetCIDWidth(
-            def, map ? encoderCid(*map, writtenCode(code, swapsBars(font))) : 0);
+            def, map ? encoderCid(*map, writtenCode(code, (code == u'|' || code == u'\u00A6') && swapsBars(font))) : 0);
     }
     return 1000;
 }
@@ -3101,10 +3101,9 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
         writeCharSpacing(evenRun ? -even / 1000.0 * font.size : 0.0);
     writeHorizontalScale(stretch);
     // Only a text holding a bar takes the way of each code written.
-    const bool swapBars = swapsBars(pdfFont)
-                          && std::any_of(chars, chars + count, [](char16_t c) {
-                                 return writtenCode(c, true) != c;
-                             });
+    const bool swapBars = std::any_of(chars, chars + count,
+                                      [](char16_t c) { return writtenCode(c, true) != c; })
+                          && swapsBars(pdfFont);
     {
         ContentWriter w(m_content, 64 + ContentWriter::numbers(2)
                                        + count * (16 + ContentWriter::numbers(1)));
@@ -3195,7 +3194,14 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
     // of a one-line text) is no glyph on the raster devices; written here it
     // would show the font's missing-glyph box. It is left out, its advance
     // given to the character before it so that the rest stays in place.
-    if (text.contains(u'\r') || text.contains(u'\n')) {
+    // One pass over the characters: texts are short, and most hold no
+    // control character at all.
+    const char16_t *const chars = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype count = text.size();
+    bool lineBreaks = false;
+    for (qsizetype i = 0; i < count && !lineBreaks; ++i)
+        lineBreaks = chars[i] < 0x20 && (chars[i] == u'\r' || chars[i] == u'\n');
+    if (lineBreaks) {
         QString kept;
         std::vector<int> keptAdvances;
         kept.reserve(text.size());
