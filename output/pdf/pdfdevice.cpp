@@ -3101,9 +3101,7 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
         writeCharSpacing(evenRun ? -even / 1000.0 * font.size : 0.0);
     writeHorizontalScale(stretch);
     // Only a text holding a bar takes the way of each code written.
-    const bool swapBars = std::any_of(chars, chars + count,
-                                      [](char16_t c) { return writtenCode(c, true) != c; })
-                          && swapsBars(pdfFont);
+    const bool swapBars = m_textHasBar && swapsBars(pdfFont);
     {
         ContentWriter w(m_content, 64 + ContentWriter::numbers(2)
                                        + count * (16 + ContentWriter::numbers(1)));
@@ -3189,7 +3187,8 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
                        const int *advances)
 {
     // Texts and images take no mix mode: they cover what is under them.
-    applyBlend(false);
+    if (m_paint.darken)
+        applyBlend(false);
     // A line-break character that reaches a line (the CR of a CR LF, a LF
     // of a one-line text) is no glyph on the raster devices; written here it
     // would show the font's missing-glyph box. It is left out, its advance
@@ -3199,8 +3198,13 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
     const char16_t *const chars = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype count = text.size();
     bool lineBreaks = false;
-    for (qsizetype i = 0; i < count && !lineBreaks; ++i)
-        lineBreaks = chars[i] < 0x20 && (chars[i] == u'\r' || chars[i] == u'\n');
+    bool bars = false;
+    for (qsizetype i = 0; i < count; ++i) {
+        const char16_t c = chars[i];
+        lineBreaks |= c < 0x20 && (c == u'\r' || c == u'\n');
+        bars |= writtenCode(c, true) != c;
+    }
+    m_textHasBar = bars;
     if (lineBreaks) {
         QString kept;
         std::vector<int> keptAdvances;

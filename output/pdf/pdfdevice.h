@@ -669,6 +669,8 @@ private:
     void embedFaceSubsets();
     size_t m_lastWidths = 0;  // the table asked for last
     bool m_plainTextPath = true;
+    // The text being written holds a vertical line or a broken bar (textOut).
+    bool m_textHasBar = false;
     std::vector<double> m_advances;  // textOut's, kept for its capacity
     qsizetype m_advanceCount = 0;    // the advances of the text being drawn
     std::vector<int> m_ownWidths;    // the same text's widths in the font
