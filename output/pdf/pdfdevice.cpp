@@ -2869,7 +2869,7 @@ PdfDevice::WidthTable::KnownBox PdfDevice::plainGlyph(HPDF_Font font, char16_t c
 }
 
 bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
-                             const int *advances, const FontState &font)
+                             const int *advances, const FontState &font, bool hasBar)
 {
     // One pass over the glyphs gives what textOut, inkInside and drawTextRun
     // work out in turn for any text: each glyph's own width and advance, the
@@ -3101,7 +3101,7 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
         writeCharSpacing(evenRun ? -even / 1000.0 * font.size : 0.0);
     writeHorizontalScale(stretch);
     // Only a text holding a bar takes the way of each code written.
-    const bool swapBars = m_textHasBar && swapsBars(pdfFont);
+    const bool swapBars = hasBar && swapsBars(pdfFont);
     {
         ContentWriter w(m_content, 64 + ContentWriter::numbers(2)
                                        + count * (16 + ContentWriter::numbers(1)));
@@ -3204,7 +3204,6 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
         lineBreaks |= c < 0x20 && (c == u'\r' || c == u'\n');
         bars |= writtenCode(c, true) != c;
     }
-    m_textHasBar = bars;
     if (lineBreaks) {
         QString kept;
         std::vector<int> keptAdvances;
@@ -3219,13 +3218,14 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
                 keptAdvances.back() += advances[i];
             }
         }
-        return textOutOf(x, y, options, clip, kept, advances ? keptAdvances.data() : nullptr);
+        return textOutOf(x, y, options, clip, kept, advances ? keptAdvances.data() : nullptr,
+                         bars);
     }
-    return textOutOf(x, y, options, clip, text, advances);
+    return textOutOf(x, y, options, clip, text, advances, bars);
 }
 
 int PdfDevice::textOutOf(int x, int y, UINT options, const RECT *clip, const QString &source,
-                         const int *advances)
+                         const int *advances, bool hasBar)
 {
     // An upright text without background or bars, the most of a page, goes
     // the plain way at once: none of the forms of the general way is for
@@ -3235,7 +3235,7 @@ int PdfDevice::textOutOf(int x, int y, UINT options, const RECT *clip, const QSt
         const FontState &font = fontState();
         if (font.angle == 0 && !font.vertical && !font.italic && !font.underline && !font.strike
             && font.font && font.widthScale > 0
-            && plainTextOut(x, y, clip, source, advances, font)) {
+            && plainTextOut(x, y, clip, source, advances, font, hasBar)) {
             m_lastPaintAt = -1;
             return 1;
         }

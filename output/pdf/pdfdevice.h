@@ -346,9 +346,10 @@ private:
     // The blend mode for what is drawn next: Darken for lines and fills of
     // the mask-pen mix mode, else Normal; written when it changes.
     void applyBlend(bool darken);
-    // textOut for a text without line-break characters.
+    // textOut for a text without line-break characters; `hasBar`: it holds
+    // a vertical line or a broken bar.
     int textOutOf(int x, int y, UINT options, const RECT *clip, const QString &text,
-                  const int *advances);
+                  const int *advances, bool hasBar);
     // The way of every text that the plain way does not take.
     [[gnu::noinline]] int generalTextOut(int x, int y, UINT options, const RECT *clip,
                                          const QString &text, const int *advances);
@@ -357,7 +358,7 @@ private:
     // one pass. False, with nothing written, for a text that takes the
     // general way.
     bool plainTextOut(int x, int y, const RECT *clip, QStringView text, const int *advances,
-                      const FontState &font);
+                      const FontState &font, bool hasBar);
     // What plainTextOut's pass over a text's glyphs finds: the heights
     // (thousandths) and the least left and greatest right of the outlines
     // drawn, for the bounds; the advances before the last glyph, and whether
@@ -669,8 +670,6 @@ private:
     void embedFaceSubsets();
     size_t m_lastWidths = 0;  // the table asked for last
     bool m_plainTextPath = true;
-    // The text being written holds a vertical line or a broken bar (textOut).
-    bool m_textHasBar = false;
     std::vector<double> m_advances;  // textOut's, kept for its capacity
     qsizetype m_advanceCount = 0;    // the advances of the text being drawn
     std::vector<int> m_ownWidths;    // the same text's widths in the font
